@@ -1,0 +1,12 @@
+#include "engine/actions/Action.h"
+
+namespace quill {
+
+void Action::startWithTarget(Node* target) {
+    originalTarget_ = target;
+    target_ = target;
+}
+
+void Action::stop() { target_ = nullptr; }
+
+}  // namespace quill

@@ -1,0 +1,44 @@
+#include "engine/platform/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace quill {
+
+namespace {
+std::mutex gMutex;
+std::function<void(const std::string&)> gSink;
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line;
+    if (n > 0) {
+        std::vector<char> buf(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), format, args);
+        line.assign(buf.data(), static_cast<std::size_t>(n));
+    }
+    va_end(args);
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (gSink) {
+        gSink(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+void setLogSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gSink = std::move(sink);
+}
+
+}  // namespace quill

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/scene/Node.h"
+
+namespace quill {
+
+// The root of what is on screen; it fills the visible area.
+class Scene : public Node {
+public:
+    static Ref<Scene> create();
+    Scene();
+
+    // Scripted runs dump the running scene as JSON; each scene adds the fields
+    // that describe its own state. The engine adds nothing.
+    virtual void writeState(nlohmann::json& out) const;
+};
+
+}  // namespace quill

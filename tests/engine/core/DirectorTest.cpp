@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/harness/HeadlessHarness.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+using namespace quill;
+
+namespace {
+struct ProbeScene : Scene {
+    std::string* log;
+    std::string tagName;
+    ProbeScene(std::string* l, std::string n) : log(l), tagName(std::move(n)) {}
+    void onEnter() override {
+        Scene::onEnter();
+        *log += tagName + "+";
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        *log += tagName + "!";
+    }
+    void onExit() override {
+        *log += tagName + "-";
+        Scene::onExit();
+    }
+};
+}  // namespace
+
+TEST(Director, fixedWidthKeepsTheDesignWidthAndLetsHeightFollowTheScreen) {
+    HeadlessHarness h;
+    Director* d = Director::getInstance();
+    struct Case {
+        Size pixels;
+        Size visible;
+    } cases[] = {
+        {{480, 800}, {480, 800}},
+        {{1080, 1920}, {480, 853.333f}},
+        {{720, 1200}, {480, 800}},
+        {{960, 1280}, {480, 640}},
+    };
+    for (const Case& c : cases) {
+        d->setFrameSize(c.pixels);
+        EXPECT_NEAR(d->getVisibleSize().width, c.visible.width, 1e-3f);
+        EXPECT_NEAR(d->getVisibleSize().height, c.visible.height, 1e-3f);
+    }
+    d->setFrameSize({1080, 1920});
+    Vec2 p = d->convertToGL({540, 0});  // top centre of the window
+    EXPECT_NEAR(p.x, 240.f, 1e-3f);
+    EXPECT_NEAR(p.y, 853.333f, 1e-3f);
+}
+
+TEST(Director, replaceWithFadeSwapsScenesAfterPointFourSecondsWithInputOffMeanwhile) {
+    HeadlessHarness h;
+    std::string log;
+    auto a = makeRef<ProbeScene>(&log, "A");
+    auto b = makeRef<ProbeScene>(&log, "B");
+    h.runScene(a);
+    EXPECT_EQ(log, "A+A!");
+    log.clear();
+
+    Director* d = Director::getInstance();
+    d->replaceSceneWithFade(b, 0.4f);
+    h.runFrames(1);  // the fade takes over at the end of this frame; B starts living
+    EXPECT_EQ(log, "B+");
+    EXPECT_FALSE(d->getEventDispatcher()->isEnabled());
+    h.runFrames(23);
+    EXPECT_NE(d->getRunningScene(), b.get());
+    h.runFrames(1);  // 24 frames = 0.4 s of fade
+    EXPECT_EQ(log, "B+A-B!");
+    h.runFrames(1);
+    EXPECT_EQ(d->getRunningScene(), b.get());
+    EXPECT_TRUE(d->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_TRUE(b->isRunning());
+}
+
+TEST(Director, pauseStopsTimeButNotTheClockOrDrawing) {
+    HeadlessHarness h;
+    Ref<Scene> s = Scene::create();
+    h.runScene(s);
+    int ticks = 0;
+    s->schedule([&](float) { ++ticks; }, 0.f, "t");
+    Director* d = Director::getInstance();
+    d->pause();
+    std::int64_t before = h.clock().nowMillis();
+    h.runFrames(60);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(h.clock().nowMillis() - before, 1000);
+    d->resume();
+    h.runFrames(1);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(Director, theFixedClockAdvancesExactlyOneSecondPerSixtyFrames) {
+    HeadlessHarness::Options o;
+    o.epochSeconds = 1'800'000'000;
+    HeadlessHarness h(std::move(o));
+    h.runScene(Scene::create());
+    for (int second = 1; second <= 5; ++second) {
+        h.runFrames(59);
+        EXPECT_EQ(h.clock().nowSeconds(), 1'800'000'000 + second - 1);
+        h.runFrames(1);
+        EXPECT_EQ(h.clock().nowSeconds(), 1'800'000'000 + second);
+    }
+}
+
+TEST(Director, resetTearsTheSceneDownCompletely) {
+    std::int64_t before = RefCounted::liveObjects();
+    {
+        HeadlessHarness h;
+        Ref<Scene> s = Scene::create();
+        for (int i = 0; i < 5; ++i) {
+            Ref<Layer> l = LayerColor::create({10, 20, 30, 255});
+            l->schedule([](float) {}, 0.1f, "k");
+            s->addChild(l);
+        }
+        h.runScene(s);
+        h.runFrames(3);
+    }
+    EXPECT_EQ(RefCounted::liveObjects(), before);
+}
