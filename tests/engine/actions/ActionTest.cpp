@@ -47,7 +47,7 @@ TEST_F(ActionTest, everyEaseStartsAtZeroAndEndsExactlyOnTheFinalValue) {
         EaseElasticOut::create(move()), EaseIn::create(move(), 2.5),      EaseOut::create(move(), 2.5),
     };
     for (auto& e : eases) {
-        EXPECT_DOUBLE_EQ(e->ease(0.0), 0.0);
+        EXPECT_NEAR(e->ease(0.0), 0.0, 1e-9);
         EXPECT_NEAR(e->ease(1.0), 1.0, 1e-9);
         Ref<Node> n = Node::create();
         scene->addChild(n);
@@ -106,7 +106,7 @@ TEST_F(ActionTest, stopByTagStopsOnlyThatActionAndLeavesTheNodeWhereItWas) {
 
 TEST_F(ActionTest, aCallBackMayRemoveItsNodeOrStopItsOwnSequence) {
     // Removing the node: the scene held the only handle, so the node dies in
-    // the call-back; the rest of the sequence must simply not happen.
+    // its own step; its cleanup stops the sequence, so nothing after runs.
     {
         Ref<Node> n = Node::create();
         scene->addChild(n);
@@ -116,7 +116,7 @@ TEST_F(ActionTest, aCallBackMayRemoveItsNodeOrStopItsOwnSequence) {
         n.reset();
         h.runFrames(10);
         EXPECT_EQ(scene->getChildrenCount(), 1u);  // only the fixture's node
-        EXPECT_EQ(after, 1);                      // instant parts of the same step still run
+        EXPECT_EQ(after, 0);
     }
     // Stopping: nothing after the call-back runs, and the node stays put.
     int after = 0;

@@ -108,6 +108,7 @@ TEST(Director, theFixedClockAdvancesExactlyOneSecondPerSixtyFrames) {
 }
 
 TEST(Director, resetTearsTheSceneDownCompletely) {
+    Director::getInstance();  // the director's own objects live for the whole process
     std::int64_t before = RefCounted::liveObjects();
     {
         HeadlessHarness h;
