@@ -12,6 +12,7 @@ packages=(
   libchipmunk-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
   libcairo2-dev librsvg2-dev libfreetype-dev libmp3lame-dev
+  fonts-dejavu-core fonts-comfortaa fonts-quicksand
 )
 
 missing=()
