@@ -1,0 +1,210 @@
+#include "game/data/DBUtil.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+// Kept word for word: support searches device logs for these lines.
+constexpr const char* kLogOpen = "打开数据库失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogTableCheck = "查询表是否存在失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogCreate = "创建表失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogCount = "查询记录条数失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogBegin = "开始事务记录失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogRollback = "回滚事务记录失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogCommit = "提交事务记录失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogInsert = "插入记录失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogDelete = "删除记录失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogUpdate = "修改记录失败，错误码:%d，错误原因:%s\n";
+constexpr const char* kLogSearch = "查询失败，错误码:%d，错误原因:%s\n";
+
+struct TableCheck {
+    bool gotRow = false;
+    bool exists = false;
+};
+
+}  // namespace
+
+// Row callbacks: each always returns 0 so a statement is never cut short.
+static int isExistTableCallback(void* data, int argc, char** argv, char** /*columns*/) {
+    auto* check = static_cast<TableCheck*>(data);
+    check->gotRow = true;
+    check->exists = argc > 0 && argv[0] != nullptr && argv[0][0] != '0';
+    return 0;
+}
+
+static int searchDataCountCallback(void* data, int argc, char** argv, char** /*columns*/) {
+    int* count = static_cast<int*>(data);
+    double v = (argc > 0 && argv[0] != nullptr) ? std::strtod(argv[0], nullptr) : 0.0;
+    // Truncate toward zero like a C cast, without the undefined behaviour of
+    // casting a value that does not fit.
+    if (std::isnan(v)) v = 0.0;
+    if (v >= static_cast<double>(INT_MAX)) {
+        *count = INT_MAX;
+    } else if (v <= static_cast<double>(INT_MIN)) {
+        *count = INT_MIN;
+    } else {
+        *count = static_cast<int>(v);
+    }
+    return 0;
+}
+
+static int searchDataCallback(void* data, int argc, char** argv, char** columns) {
+    auto* rows = static_cast<std::vector<DBUtil::Row>*>(data);
+    DBUtil::Row row;
+    for (int i = 0; i < argc; ++i) row[columns[i] ? columns[i] : ""] = argv[i] ? argv[i] : "";
+    rows->push_back(std::move(row));
+    return 0;
+}
+
+DBUtil* DBUtil::s_pInstance = nullptr;
+
+DBUtil* DBUtil::getInstance() {
+    if (!s_pInstance) s_pInstance = new DBUtil();
+    return s_pInstance;
+}
+
+void DBUtil::destoryInstance() {
+    delete s_pInstance;
+    s_pInstance = nullptr;
+}
+
+DBUtil::~DBUtil() {
+    closeDB();
+}
+
+void DBUtil::logFailure(const char* format, int code, const char* message) {
+    char buf[1024];
+    std::snprintf(buf, sizeof buf, format, code, message ? message : "");
+    std::string line(buf);
+    if (line == m_lastFailure) return;
+    m_lastFailure = line;
+    quill::log("%s", line.c_str());
+}
+
+bool DBUtil::openDBWithName(const std::string& name) {
+    closeDB();
+    const std::string& dir = quill::FileUtils::getInstance()->getWritablePath();
+    if (dir.empty()) {
+        // Without this the file would land in whatever the working directory is.
+        logFailure(kLogOpen, SQLITE_CANTOPEN, "no writable directory");
+        return false;
+    }
+    std::string path = dir + name;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open(path.c_str(), &db);
+    if (rc != SQLITE_OK) {
+        logFailure(kLogOpen, rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);  // a handle is returned even on failure
+        return false;
+    }
+    m_pDataBase = db;
+    return true;
+}
+
+int DBUtil::closeDB() {
+    if (!m_pDataBase) return SQLITE_OK;
+    int rc = sqlite3_close(m_pDataBase);
+    m_pDataBase = nullptr;
+    return rc;
+}
+
+int DBUtil::exec(const std::string& sql, Callback callback, void* data, const char* failFormat) {
+    if (!m_pDataBase) return SQLITE_CANTOPEN;  // the open already logged why
+    char* err = nullptr;
+    int rc = sqlite3_exec(m_pDataBase, sql.c_str(), callback, data, &err);
+    if (rc != SQLITE_OK) {
+        logFailure(failFormat, rc, err ? err : sqlite3_errstr(rc));
+    } else {
+        m_lastFailure.clear();
+    }
+    sqlite3_free(err);
+    return rc;
+}
+
+bool DBUtil::isExistTableByName(const std::string& name) {
+    if (!m_pDataBase) return false;
+    char* sql = sqlite3_mprintf("select count(type) from sqlite_master where type = 'table' and name = '%q'",
+                                name.c_str());
+    if (!sql) {
+        logFailure(kLogTableCheck, SQLITE_NOMEM, sqlite3_errstr(SQLITE_NOMEM));
+        return false;
+    }
+    TableCheck check;
+    int rc = exec(sql, isExistTableCallback, &check, kLogTableCheck);
+    sqlite3_free(sql);
+    return rc == SQLITE_OK && check.gotRow && check.exists;
+}
+
+int DBUtil::createTable(const std::string& sql, const std::string& name) {
+    if (!openDBWithName(kDatabaseName)) return SQLITE_CANTOPEN;
+    int rc = SQLITE_OK;
+    if (!isExistTableByName(name)) rc = exec(sql, nullptr, nullptr, kLogCreate);
+    int closed = closeDB();
+    return rc != SQLITE_OK ? rc : closed;
+}
+
+int DBUtil::deleteTable(const std::string& sql, const std::string& name) {
+    if (!openDBWithName(kDatabaseName)) return SQLITE_CANTOPEN;
+    int begun = beginTransaction();
+    int rc = isExistTableByName(name) ? exec(sql, nullptr, nullptr, kLogDelete) : SQLITE_OK;
+    int committed = comitTransaction(rc);
+    closeDB();
+    if (rc != SQLITE_OK) return rc;
+    return begun == SQLITE_OK ? committed : SQLITE_OK;
+}
+
+int DBUtil::runWrite(const std::string& sql, const char* failFormat) {
+    if (!openDBWithName(kDatabaseName)) return SQLITE_CANTOPEN;
+    int begun = beginTransaction();
+    int rc = exec(sql, nullptr, nullptr, failFormat);
+    int committed = comitTransaction(rc);
+    closeDB();
+    if (rc != SQLITE_OK) return rc;
+    // A failed commit loses the change (closing rolls the open transaction
+    // back), so it must not be reported as saved. Without a transaction the
+    // statement was already autocommitted and the commit's complaint is moot.
+    return begun == SQLITE_OK ? committed : SQLITE_OK;
+}
+
+int DBUtil::insertData(const std::string& sql) {
+    return runWrite(sql, kLogInsert);
+}
+int DBUtil::updateData(const std::string& sql) {
+    return runWrite(sql, kLogUpdate);
+}
+int DBUtil::deleteData(const std::string& sql) {
+    return runWrite(sql, kLogDelete);
+}
+
+std::vector<DBUtil::Row> DBUtil::searchData(const std::string& sql) {
+    std::vector<Row> rows;
+    if (!openDBWithName(kDatabaseName)) return rows;
+    exec(sql, searchDataCallback, &rows, kLogSearch);
+    closeDB();
+    return rows;
+}
+
+int DBUtil::searchDataCount(const std::string& sql) {
+    int count = 0;
+    if (!openDBWithName(kDatabaseName)) return 0;
+    if (exec(sql, searchDataCountCallback, &count, kLogCount) != SQLITE_OK) count = 0;
+    closeDB();
+    return count;
+}
+
+int DBUtil::beginTransaction() {
+    return exec("begin transaction", nullptr, nullptr, kLogBegin);
+}
+
+int DBUtil::comitTransaction(int result) {
+    if (result != SQLITE_OK) return exec("rollback transaction", nullptr, nullptr, kLogRollback);
+    return exec("commit transaction", nullptr, nullptr, kLogCommit);
+}

@@ -1,0 +1,380 @@
+#include "game/data/GameData.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/data/DBUtil.h"
+#include "game/data/Tools.h"
+
+namespace {
+
+constexpr const char* kSaveMarkerKey = "isHaveSaveFileXml";
+constexpr const char* kFirstWinDayKey = "firstWinDay";
+
+constexpr const char* kStageTable = "stageInfo";
+constexpr const char* kCreateStageTable =
+    "create table stageInfo(ID integer primary key autoincrement,stageNum integer,stars integer, "
+    "maxScore integer, opened integer)";
+constexpr const char* kSelectAll = "select * from stageInfo";
+constexpr const char* kSelectColumns = "select stageNum, stars, maxScore, opened from stageInfo";
+
+quill::SettingsStore* store() {
+    return quill::SettingsStore::getInstance();
+}
+
+int clampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+int toInt(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+StageInfo stageInfoFromRow(const DBUtil::Row& row) {
+    StageInfo info;
+    for (const auto& [column, text] : row) {
+        if (column == "stageNum")
+            info.stageNum = toInt(text);
+        else if (column == "stars")
+            info.stars = toInt(text);
+        else if (column == "maxScore")
+            info.maxScore = toInt(text);
+        else if (column == "opened")
+            info.opened = toInt(text);
+    }
+    return info;
+}
+
+// The stage queries below test "does the table have any row" first; the
+// count is the ID of the last row, which starts at 1.
+bool stageTableHasRows() {
+    return DBUtil::getInstance()->searchDataCount(kSelectAll) > 0;
+}
+
+}  // namespace
+
+PET_TYPE petTypeForIndex(int index) {
+    switch (index) {
+        case 1:
+            return PET_2;
+        case 2:
+            return PET_3;
+        default:
+            return PET_1;
+    }
+}
+
+int petOrdinal(PET_TYPE pet) {
+    switch (pet) {
+        case PET_2:
+            return 2;
+        case PET_3:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+GameData* GameData::m_pSingleInstance = nullptr;
+
+GameData* GameData::shared() {
+    if (!m_pSingleInstance) {
+        GameData* data = new GameData();
+        m_pSingleInstance = data;
+        data->init();
+    }
+    return m_pSingleInstance;
+}
+
+void GameData::destroyInstance() {
+    delete m_pSingleInstance;
+    m_pSingleInstance = nullptr;
+    DBUtil::destoryInstance();
+}
+
+GameData::GameData() {
+    // Every stage query assumes the table is there.
+    DBUtil::getInstance()->createTable(kCreateStageTable, kStageTable);
+}
+
+void GameData::setDefaults() {
+    pUnlockLevel = 0;
+    pLifeNumber = 30;
+    pJinbiNumber = 200;
+    pZuanshiNumber = 20;
+    pAllStarsNumber = 0;
+    pChoosePet = 0;
+    pRestoreLifeStartTime = 0;
+    pPropsNum_ChuanChi = 1;
+    pPropsNum_ZhunXin = 1;
+    pPropsNum_ZhaDan = 1;
+    pPropsNum_QiCai = 1;
+    pPropsNum_TongSe = 1;
+    pPropsNum_BuShu5 = 1;
+    pPropsNum_ShiJian10 = 1;
+    pCollectStarLevel = 0;
+    musicSwitch = true;
+    voiceSwitch = true;
+    pGuide = true;
+    pGuideBaoQi = true;
+    pGuideZhaDan = true;
+    pGuideMiaoZhun = true;
+    pGuideHuanQiu = true;
+    pMeiRiJinBiMoShiDay = 0;
+    pMeiRiJinBiMoShiChances = 0;
+}
+
+void GameData::resetPlayFields() {
+    curLevelIndex = pUnlockLevel;  // the map opens on the newest level
+    shengYuQiuShu = 0;
+    shengYuTimes = 0;
+    gameType = 0;
+    goNextLevel = false;
+    continueCleanTimes = 0;
+    maxContinueCleanTimes = 0;
+    ballCoin = 0;
+    winStars = 0;
+    guideShown = false;
+    jinBiMoShi = 0;
+    jinBiMoShiLevelFile[0] = '\0';
+}
+
+void GameData::init() {
+    setDefaults();
+    if (isHaveSaveFile()) {
+        readData();
+    } else {
+        saveData();
+    }
+    resetPlayFields();
+}
+
+bool GameData::isHaveSaveFile() {
+    if (store()->getBoolForKey(kSaveMarkerKey, false)) return true;
+    store()->setBoolForKey(kSaveMarkerKey, true);
+    store()->flush();
+    return false;
+}
+
+void GameData::saveData() {
+    quill::SettingsStore* s = store();
+    s->setIntegerForKey("pUnlockLevel", pUnlockLevel);
+    s->setIntegerForKey("pLifeNumber", pLifeNumber);
+    s->setIntegerForKey("pJinbiNumber", pJinbiNumber);
+    s->setIntegerForKey("pZuanshiNumber", pZuanshiNumber);
+    s->setIntegerForKey("pAllStarsNumber", pAllStarsNumber);
+    s->setIntegerForKey("pChoosePet", pChoosePet);
+    char time[32];
+    std::snprintf(time, sizeof time, "%ld", pRestoreLifeStartTime);
+    s->setStringForKey("pRestoreLifeStartTime", time);
+    s->setIntegerForKey("pPropsNum_ChuanChi", pPropsNum_ChuanChi);
+    s->setIntegerForKey("pPropsNum_ZhunXin", pPropsNum_ZhunXin);
+    s->setIntegerForKey("pPropsNum_ZhaDan", pPropsNum_ZhaDan);
+    s->setIntegerForKey("pPropsNum_QiCai", pPropsNum_QiCai);
+    s->setIntegerForKey("pPropsNum_TongSe", pPropsNum_TongSe);
+    s->setIntegerForKey("pPropsNum_BuShu5", pPropsNum_BuShu5);
+    s->setIntegerForKey("pPropsNum_ShiJian10", pPropsNum_ShiJian10);
+    s->setIntegerForKey("pCollectStarLevel", pCollectStarLevel);
+    s->setBoolForKey("musicSwitch", musicSwitch);
+    s->setBoolForKey("voiceSwitch", voiceSwitch);
+    s->setBoolForKey("pGuide", pGuide);
+    s->setBoolForKey("pGuideBaoQi", pGuideBaoQi);
+    s->setBoolForKey("pGuideZhaDan", pGuideZhaDan);
+    s->setBoolForKey("pGuideMiaoZhun", pGuideMiaoZhun);
+    s->setBoolForKey("pGuideHuanQiu", pGuideHuanQiu);
+    s->setIntegerForKey("pMeiRiJinBiMoShiDay", pMeiRiJinBiMoShiDay);
+    s->setIntegerForKey("pMeiRiJinBiMoShiChances", pMeiRiJinBiMoShiChances);
+    s->flush();
+}
+
+void GameData::readData() {
+    quill::SettingsStore* s = store();
+    pUnlockLevel = s->getIntegerForKey("pUnlockLevel", pUnlockLevel);
+    pLifeNumber = s->getIntegerForKey("pLifeNumber", pLifeNumber);
+    pJinbiNumber = s->getIntegerForKey("pJinbiNumber", pJinbiNumber);
+    pZuanshiNumber = s->getIntegerForKey("pZuanshiNumber", pZuanshiNumber);
+    pChoosePet = s->getIntegerForKey("pChoosePet", pChoosePet);
+
+    char fallback[32];
+    std::snprintf(fallback, sizeof fallback, "%ld", pRestoreLifeStartTime);
+    std::string time = s->getStringForKey("pRestoreLifeStartTime", fallback);
+    errno = 0;
+    char* end = nullptr;
+    long parsed = std::strtol(time.c_str(), &end, 10);
+    if (end != time.c_str() && *end == '\0' && errno == 0) {
+        pRestoreLifeStartTime = parsed;
+    } else {
+        quill::log("player record: pRestoreLifeStartTime \"%s\" is not a time; keeping %ld", time.c_str(),
+                   pRestoreLifeStartTime);
+    }
+
+    pPropsNum_ChuanChi = s->getIntegerForKey("pPropsNum_ChuanChi", pPropsNum_ChuanChi);
+    pPropsNum_ZhunXin = s->getIntegerForKey("pPropsNum_ZhunXin", pPropsNum_ZhunXin);
+    pPropsNum_ZhaDan = s->getIntegerForKey("pPropsNum_ZhaDan", pPropsNum_ZhaDan);
+    pPropsNum_QiCai = s->getIntegerForKey("pPropsNum_QiCai", pPropsNum_QiCai);
+    pPropsNum_TongSe = s->getIntegerForKey("pPropsNum_TongSe", pPropsNum_TongSe);
+    pPropsNum_BuShu5 = s->getIntegerForKey("pPropsNum_BuShu5", pPropsNum_BuShu5);
+    pPropsNum_ShiJian10 = s->getIntegerForKey("pPropsNum_ShiJian10", pPropsNum_ShiJian10);
+    pCollectStarLevel = s->getIntegerForKey("pCollectStarLevel", pCollectStarLevel);
+    musicSwitch = s->getBoolForKey("musicSwitch", musicSwitch);
+    voiceSwitch = s->getBoolForKey("voiceSwitch", voiceSwitch);
+    pGuide = s->getBoolForKey("pGuide", pGuide);
+    pGuideBaoQi = s->getBoolForKey("pGuideBaoQi", pGuideBaoQi);
+    pGuideZhaDan = s->getBoolForKey("pGuideZhaDan", pGuideZhaDan);
+    pGuideMiaoZhun = s->getBoolForKey("pGuideMiaoZhun", pGuideMiaoZhun);
+    pGuideHuanQiu = s->getBoolForKey("pGuideHuanQiu", pGuideHuanQiu);
+    pMeiRiJinBiMoShiDay = s->getIntegerForKey("pMeiRiJinBiMoShiDay", pMeiRiJinBiMoShiDay);
+    pMeiRiJinBiMoShiChances = s->getIntegerForKey("pMeiRiJinBiMoShiChances", pMeiRiJinBiMoShiChances);
+
+    // The map has nodes for levels 0..101 only, and the shops assume the
+    // currencies are never negative; a hand-edited file must not break them.
+    int unlock = std::clamp(pUnlockLevel, 0, kMaxLevelIndex);
+    if (unlock != pUnlockLevel) {
+        quill::log("player record: pUnlockLevel %d is outside 0..%d; using %d", pUnlockLevel, kMaxLevelIndex,
+                   unlock);
+        pUnlockLevel = unlock;
+    }
+    if (pJinbiNumber < 0 || pZuanshiNumber < 0) {
+        quill::log("player record: negative coins (%d) or diamonds (%d); using 0", pJinbiNumber,
+                   pZuanshiNumber);
+        pJinbiNumber = std::max(0, pJinbiNumber);
+        pZuanshiNumber = std::max(0, pZuanshiNumber);
+    }
+
+    pAllStarsNumber = getAllStarNum();
+}
+
+void GameData::saveIntData(const char* key, int value) {
+    store()->setIntegerForKey(key, value);
+    store()->flush();
+}
+
+void GameData::saveStarCollectLevel(int value) {
+    saveIntData("pCollectStarLevel", value);
+}
+
+void GameData::appendJinbi(int delta, bool save) {
+    pJinbiNumber = std::max(0, clampToInt(static_cast<long long>(pJinbiNumber) + delta));
+    if (save) saveIntData("pJinbiNumber", pJinbiNumber);
+}
+
+void GameData::appendZuanshi(int delta) {
+    pZuanshiNumber = std::max(0, clampToInt(static_cast<long long>(pZuanshiNumber) + delta));
+}
+
+const int* GameData::propsCounter(int type) const {
+    switch (type) {
+        case PROPS_QICAI:
+            return &pPropsNum_QiCai;
+        case PROPS_ZHUNXIN:
+            return &pPropsNum_ZhunXin;
+        case PROPS_ZHADAN:
+            return &pPropsNum_ZhaDan;
+        case PROPS_CHUANCHI:
+            return &pPropsNum_ChuanChi;
+        case PROPS_TONGSE:
+            return &pPropsNum_TongSe;
+        case PROPS_BUSHU5:
+            return &pPropsNum_BuShu5;
+        case PROPS_SHIJIAN10:
+            return &pPropsNum_ShiJian10;
+        default:
+            return nullptr;
+    }
+}
+
+int* GameData::propsCounter(int type) {
+    return const_cast<int*>(static_cast<const GameData*>(this)->propsCounter(type));
+}
+
+void GameData::appendSkillItem(int type, int count) {
+    if (int* counter = propsCounter(type)) {
+        *counter = clampToInt(static_cast<long long>(*counter) + count);
+    } else if (type == PROPS_JINBI) {
+        appendJinbi(count, false);
+    } else if (type == PROPS_ZUANSHI) {
+        appendZuanshi(count);
+    }
+}
+
+int GameData::getSkillItemCount(int type) const {
+    if (const int* counter = propsCounter(type)) return *counter;
+    if (type == PROPS_JINBI) return pJinbiNumber;
+    if (type == PROPS_ZUANSHI) return pZuanshiNumber;
+    return 0;
+}
+
+int GameData::computeCoinValue(int stars, int score, int ballCoin, int continueCleanTimes) {
+    float ratio = static_cast<float>(score) / 1000.0f;
+    float base = static_cast<float>(ballCoin + continueCleanTimes);
+    return static_cast<int>(base + static_cast<float>(stars) * 0.33f * ratio);
+}
+
+bool GameData::hasFirstWin() {
+    return Tools::getNowTimeTm()->tm_yday == store()->getIntegerForKey(kFirstWinDayKey, 0);
+}
+
+void GameData::setFirstWin() {
+    store()->setIntegerForKey(kFirstWinDayKey, Tools::getNowTimeTm()->tm_yday);
+    store()->flush();
+}
+
+bool GameData::saveStageInfo(int stageNum, int stars, int maxScore) {
+    DBUtil* db = DBUtil::getInstance();
+    std::string exists = std::string(kSelectAll) + " where stageNum=" + std::to_string(stageNum);
+    char sql[256];
+    int rc;
+    if (db->searchDataCount(exists) <= 0) {
+        std::snprintf(sql, sizeof sql,
+                      "insert into stageInfo (stageNum, stars, maxScore, opened) values(%d, %d, %d, %d)",
+                      stageNum, stars, maxScore, 1);
+        rc = db->insertData(sql);
+    } else {
+        // Keep the best result: replaying a 3-star level for 1 star must not
+        // take stars off the map or the star total.
+        std::snprintf(sql, sizeof sql,
+                      "update stageInfo set stageNum=%d, stars=max(stars, %d), maxScore=max(maxScore, %d), "
+                      "opened=%d where stageNum=%d",
+                      stageNum, stars, maxScore, 1, stageNum);
+        rc = db->updateData(sql);
+    }
+    return rc == 0;
+}
+
+StageInfo GameData::searchStageInfoByNum(int stageNum) {
+    StageInfo info;
+    if (!stageTableHasRows()) return info;
+    std::string sql = std::string(kSelectColumns) + " where stageNum=" + std::to_string(stageNum);
+    std::vector<DBUtil::Row> rows = DBUtil::getInstance()->searchData(sql);
+    if (!rows.empty()) info = stageInfoFromRow(rows.front());
+    return info;
+}
+
+std::vector<StageInfo> GameData::searchStageInfo(int stars, bool lessOrEqual, int limit) {
+    std::vector<StageInfo> result;
+    if (!stageTableHasRows()) return result;
+    std::string sql = kSelectColumns;
+    if (stars != -1) sql += (lessOrEqual ? " where stars<=" : " where stars=") + std::to_string(stars);
+    sql += " order by stageNum";
+    if (limit != -1) sql += " limit " + std::to_string(limit);
+    for (const DBUtil::Row& row : DBUtil::getInstance()->searchData(sql))
+        result.push_back(stageInfoFromRow(row));
+    return result;
+}
+
+int GameData::getAllStarNum() {
+    if (!stageTableHasRows()) return 0;
+    std::vector<DBUtil::Row> rows = DBUtil::getInstance()->searchData("select sum(stars) from stageInfo");
+    if (rows.empty() || rows.front().empty()) return 0;
+    return toInt(rows.front().begin()->second);
+}
+
+int GameData::searchMaxStageNum() {
+    return DBUtil::getInstance()->searchDataCount(kSelectAll);
+}
