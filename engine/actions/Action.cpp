@@ -5,8 +5,11 @@ namespace quill {
 void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
     target_ = target;
+    ++runs_;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 }  // namespace quill

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Ref.h"
 #include "engine/base/RefCounted.h"
 
 namespace quill {
 
+class ActionManager;
 class Node;
 
 // Something that changes a node over time. The action manager calls step()
@@ -23,18 +26,32 @@ public:
     // because it finished within it (0 while it is still running), so actions
     // chained after it start exactly where it ended.
     virtual double step(double dt) = 0;
-    // A fresh, unstarted copy: lets one description run on several nodes.
+    // A fresh, unstarted copy (without the tag): lets one description run on
+    // several nodes.
     virtual Ref<Action> clone() const = 0;
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
+    // True from the moment the action manager runs it until it ends or is stopped.
+    bool isScheduled() const { return scheduled_; }
 
 protected:
+    // Composites call into parts whose call-backs may stop this action, or stop
+    // and start it again; either way the composite must not touch its own
+    // state afterwards. Take a run() before the call and check stillRunning(run) after.
+    std::uint32_t run() const { return runs_; }
+    bool stillRunning(std::uint32_t run) const { return target_ && runs_ == run; }
+
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
+
+private:
+    friend class ActionManager;
+    std::uint32_t runs_ = 0;
+    bool scheduled_ = false;
 };
 
 }  // namespace quill

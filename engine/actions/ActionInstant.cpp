@@ -1,5 +1,6 @@
 #include "engine/actions/ActionInstant.h"
 
+#include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
 
 namespace quill {
@@ -20,19 +21,29 @@ void ActionInstant::update(double) {
     execute();
 }
 
+namespace {
+template <class F>
+void checkFunction(const F& fn) {
+    if (!fn) log("CallBack: there is no function to call; it does nothing");
+}
+}  // namespace
+
 Ref<CallBack> CallBack::create(std::function<void()> fn) {
+    checkFunction(fn);
     auto a = makeRef<CallBack>();
     a->plain_ = std::move(fn);
     return a;
 }
 
 Ref<CallBack> CallBack::withNode(std::function<void(Node*)> fn) {
+    checkFunction(fn);
     auto a = makeRef<CallBack>();
     a->withNode_ = std::move(fn);
     return a;
 }
 
 Ref<CallBack> CallBack::withNodeAndData(std::function<void(Node*, void*)> fn, void* data) {
+    checkFunction(fn);
     auto a = makeRef<CallBack>();
     a->withData_ = std::move(fn);
     a->data_ = data;
@@ -56,20 +67,50 @@ Ref<Action> CallBack::clone() const {
     return a;
 }
 
-Ref<RemoveSelf> RemoveSelf::create(bool cleanup) { return makeRef<RemoveSelf>(cleanup); }
-void RemoveSelf::execute() { target_->removeFromParentAndCleanup(cleanup_); }
-Ref<Action> RemoveSelf::clone() const { return create(cleanup_); }
+Ref<RemoveSelf> RemoveSelf::create(bool cleanup) {
+    return makeRef<RemoveSelf>(cleanup);
+}
+void RemoveSelf::execute() {
+    target_->removeFromParentAndCleanup(cleanup_);
+}
+Ref<Action> RemoveSelf::clone() const {
+    return create(cleanup_);
+}
 
-Ref<Show> Show::create() { return makeRef<Show>(); }
-void Show::execute() { target_->setVisible(true); }
-Ref<Action> Show::clone() const { return create(); }
+Ref<Show> Show::create() {
+    return makeRef<Show>();
+}
+void Show::execute() {
+    target_->setVisible(true);
+}
+Ref<Action> Show::clone() const {
+    return create();
+}
+Ref<FiniteTimeAction> Show::reverse() const {
+    return Hide::create();
+}
 
-Ref<Hide> Hide::create() { return makeRef<Hide>(); }
-void Hide::execute() { target_->setVisible(false); }
-Ref<Action> Hide::clone() const { return create(); }
+Ref<Hide> Hide::create() {
+    return makeRef<Hide>();
+}
+void Hide::execute() {
+    target_->setVisible(false);
+}
+Ref<Action> Hide::clone() const {
+    return create();
+}
+Ref<FiniteTimeAction> Hide::reverse() const {
+    return Show::create();
+}
 
-Ref<Place> Place::create(Vec2 position) { return makeRef<Place>(position); }
-void Place::execute() { target_->setPosition(position_); }
-Ref<Action> Place::clone() const { return create(position_); }
+Ref<Place> Place::create(Vec2 position) {
+    return makeRef<Place>(position);
+}
+void Place::execute() {
+    target_->setPosition(position_);
+}
+Ref<Action> Place::clone() const {
+    return create(position_);
+}
 
 }  // namespace quill

@@ -7,13 +7,16 @@
 namespace quill {
 
 // Happens at once, in the frame it is reached: alone it is done after one
-// step; in a sequence it fires exactly when the part before it ends.
+// step; in a sequence it fires exactly when the part before it ends. It fires
+// once per start, however often it is updated.
 class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done_; }
     double step(double dt) override;
     void update(double t) override;
+    // The same instant: reversing a sequence moves it, not what it does.
+    Ref<FiniteTimeAction> reverse() const override { return cloneFinite(); }
 
 protected:
     virtual void execute() = 0;
@@ -23,7 +26,7 @@ private:
 };
 
 // Calls a function; the node and data variants hand over the running node and
-// a pointer given at creation.
+// a pointer given at creation. An empty function is logged and does nothing.
 class CallBack : public ActionInstant {
 public:
     static Ref<CallBack> create(std::function<void()> fn);
@@ -59,6 +62,7 @@ class Show : public ActionInstant {
 public:
     static Ref<Show> create();
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 
 protected:
     void execute() override;
@@ -68,6 +72,7 @@ class Hide : public ActionInstant {
 public:
     static Ref<Hide> create();
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 
 protected:
     void execute() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -13,9 +15,17 @@ namespace quill {
 class FiniteTimeAction : public Action {
 public:
     double getDuration() const { return duration_; }
-    // Applies the state at progress t in [0, 1]; t = 1 leaves the exact final value.
+    // Applies the state at progress t. t == 1 exactly is the end and leaves the
+    // exact final value. An ease may hand over values beyond [0, 1] before the
+    // end (a pull-back below 0, an overshoot above 1): property actions follow
+    // them past their ends, so the node visibly overshoots and settles.
     virtual void update(double t) = 0;
     Ref<FiniteTimeAction> cloneFinite() const { return refCast<FiniteTimeAction>(clone()); }
+    // The same change played backwards from wherever the node then is: a
+    // by-action undoes itself, a sequence runs its parts' reverses last to
+    // first. Actions towards a fixed value have none: they log one line and
+    // return null.
+    virtual Ref<FiniteTimeAction> reverse() const;
 
 protected:
     double duration_ = 0.0;
@@ -34,6 +44,7 @@ public:
     double getElapsed() const { return elapsed_; }
 
 protected:
+    // A negative or non-numeric duration is logged and taken as 0.
     explicit ActionInterval(double duration);
 
 private:
@@ -47,12 +58,16 @@ public:
     explicit DelayTime(double duration) : ActionInterval(duration) {}
     void update(double) override {}
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 };
 
 // Runs its actions one after the other; time a part does not use passes to
-// the next, so the whole lasts exactly the sum of its parts.
+// the next, so the whole lasts exactly the sum of its parts. Under an ease
+// that overshoots, the last timed part rides the overshoot and the instants
+// after it wait for the real end.
 class Sequence : public ActionInterval {
 public:
+    // Null parts are dropped with one log line.
     static Ref<Sequence> create(std::vector<Ref<FiniteTimeAction>> actions);
     template <class... A>
     static Ref<Sequence> create(A... actions) {
@@ -64,16 +79,21 @@ public:
     void stop() override;
     void update(double t) override;
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 
 private:
     std::vector<Ref<FiniteTimeAction>> actions_;
+    std::size_t closing_ = 0;  // the last part with a length
     std::size_t current_ = 0;  // first part not finished
+    double currentStart_ = 0.0;
     bool currentStarted_ = false;
 };
 
-// Runs its actions together; lasts as long as the longest.
+// Runs its actions together; lasts as long as the longest, which rides an
+// ease's overshoot while the shorter ones have long ended.
 class Spawn : public ActionInterval {
 public:
+    // Null parts are dropped with one log line.
     static Ref<Spawn> create(std::vector<Ref<FiniteTimeAction>> actions);
     template <class... A>
     static Ref<Spawn> create(A... actions) {
@@ -85,15 +105,17 @@ public:
     void stop() override;
     void update(double t) override;
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 
 private:
     std::vector<Ref<FiniteTimeAction>> actions_;
     std::vector<bool> finished_;
 };
 
-// Runs an action a number of times in a row.
+// Runs an action a number of times in a row (0 times: done at once).
 class Repeat : public ActionInterval {
 public:
+    // A null action is logged and gives null.
     static Ref<Repeat> create(FiniteTimeAction* action, unsigned times);
     Repeat(FiniteTimeAction* action, unsigned times);
 
@@ -101,6 +123,7 @@ public:
     void stop() override;
     void update(double t) override;
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 
 private:
     Ref<FiniteTimeAction> inner_;
@@ -109,8 +132,10 @@ private:
 };
 
 // Restarts an interval action whenever it ends, carrying the leftover time.
+// A zero-length action runs once a frame rather than spinning within one.
 class RepeatForever : public Action {
 public:
+    // A null action is logged and gives null.
     static Ref<RepeatForever> create(ActionInterval* action);
     explicit RepeatForever(ActionInterval* action);
 
@@ -126,8 +151,10 @@ private:
 };
 
 // Plays another action faster or slower; the speed may change while it runs.
+// 0 holds it still; a negative or non-numeric speed is logged and taken as 0.
 class Speed : public Action {
 public:
+    // A null action is logged and gives null.
     static Ref<Speed> create(Action* action, double speed);
     Speed(Action* action, double speed);
 
@@ -136,12 +163,13 @@ public:
     bool isDone() const override;
     double step(double dt) override;
     Ref<Action> clone() const override;
-    void setSpeed(double s) { speed_ = s; }
+    void setSpeed(double s);
     double getSpeed() const { return speed_; }
+    Action* getInnerAction() const { return inner_.get(); }
 
 private:
     Ref<Action> inner_;
-    double speed_;
+    double speed_ = 1.0;
 };
 
 // --- node property actions ------------------------------------------------------
@@ -155,6 +183,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(double t) override;
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 
 protected:
     Vec2 delta_;
@@ -173,15 +202,16 @@ private:
     Vec2 end_, start_;
 };
 
-// Moves along hops of the given height (negative dips); jumps hops in all.
+// Moves along hops of the given height (negative dips); jumps hops in all
+// (fewer than one is logged and taken as one).
 class JumpBy : public ActionInterval {
 public:
     static Ref<JumpBy> create(double duration, Vec2 delta, float height, int jumps);
-    JumpBy(double duration, Vec2 delta, float height, int jumps)
-        : ActionInterval(duration), delta_(delta), height_(height), jumps_(jumps) {}
+    JumpBy(double duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(double t) override;
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 
 protected:
     Vec2 delta_;
@@ -198,9 +228,43 @@ public:
     void startWithTarget(Node* target) override;
     void update(double t) override;
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 
 private:
     Vec2 end_;
+};
+
+// A cubic curve from where the node starts: both control points and the end
+// are offsets from that start. Stacks with other movement like MoveBy.
+class BezierBy : public ActionInterval {
+public:
+    struct Curve {
+        Vec2 control1, control2, end;
+    };
+    static Ref<BezierBy> create(double duration, Curve curve);
+    BezierBy(double duration, Curve curve) : ActionInterval(duration), curve_(curve) {}
+    void startWithTarget(Node* target) override;
+    void update(double t) override;
+    Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
+
+protected:
+    Curve curve_;
+    Vec2 start_, previous_;
+};
+
+// The same curve with its control points and end in the parent's space.
+class BezierTo : public BezierBy {
+public:
+    static Ref<BezierTo> create(double duration, Curve curve);
+    BezierTo(double duration, Curve curve) : BezierBy(duration, curve), absolute_(curve) {}
+    void startWithTarget(Node* target) override;
+    void update(double t) override;
+    Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
+
+private:
+    Curve absolute_;
 };
 
 class ScaleTo : public ActionInterval {
@@ -225,6 +289,8 @@ public:
     ScaleBy(double duration, float sx, float sy) : ScaleTo(duration, sx, sy), byX_(sx), byY_(sy) {}
     void startWithTarget(Node* target) override;
     Ref<Action> clone() const override;
+    // A factor of 0 cannot be undone: logged, null.
+    Ref<FiniteTimeAction> reverse() const override;
 
 private:
     float byX_, byY_;
@@ -250,6 +316,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(double t) override;
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 
 private:
     float delta_, start_ = 0.f;
@@ -267,18 +334,86 @@ private:
     std::uint8_t end_, start_ = 255;
 };
 
+// To full opacity from wherever the node is; reversed, a fade-out.
 class FadeIn : public FadeTo {
 public:
     static Ref<FadeIn> create(double duration);
     explicit FadeIn(double duration) : FadeTo(duration, 255) {}
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
 };
 
+// To transparent from wherever the node is; reversed, a fade-in.
 class FadeOut : public FadeTo {
 public:
     static Ref<FadeOut> create(double duration);
     explicit FadeOut(double duration) : FadeTo(duration, 0) {}
     Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
+};
+
+// Blends the node's own colour to a colour.
+class TintTo : public ActionInterval {
+public:
+    static Ref<TintTo> create(double duration, Color3B color);
+    TintTo(double duration, Color3B color) : ActionInterval(duration), end_(color) {}
+    void startWithTarget(Node* target) override;
+    void update(double t) override;
+    Ref<Action> clone() const override;
+
+private:
+    Color3B end_, start_;
+};
+
+// Shifts each channel of the node's colour by a signed amount (clamped to 0..255).
+class TintBy : public ActionInterval {
+public:
+    static Ref<TintBy> create(double duration, int dr, int dg, int db);
+    TintBy(double duration, int dr, int dg, int db) : ActionInterval(duration), dr_(dr), dg_(dg), db_(db) {}
+    void startWithTarget(Node* target) override;
+    void update(double t) override;
+    Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
+
+private:
+    int dr_, dg_, db_;
+    Color3B start_;
+};
+
+// Hides and shows the node `times` times (fewer than one is logged and taken
+// as one), starting hidden. The node's own visibility comes back when the
+// blink ends or is stopped, so an interrupted blink never leaves it hidden.
+class Blink : public ActionInterval {
+public:
+    static Ref<Blink> create(double duration, int times);
+    Blink(double duration, int times);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(double t) override;
+    Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
+
+private:
+    int times_;
+    bool originallyVisible_ = true;
+};
+
+// Tweens a number and hands each value to a function: counters that roll up,
+// anything without a node property of its own. The last value is exactly `to`.
+// A function that stops the action or removes the node is safe.
+class ActionFloat : public ActionInterval {
+public:
+    using Setter = std::function<void(float)>;
+    // An empty function is logged; the action then only takes time.
+    static Ref<ActionFloat> create(double duration, float from, float to, Setter setter);
+    ActionFloat(double duration, float from, float to, Setter setter);
+    void update(double t) override;
+    Ref<Action> clone() const override;
+    Ref<FiniteTimeAction> reverse() const override;
+
+private:
+    float from_, to_;
+    Setter setter_;
 };
 
 }  // namespace quill

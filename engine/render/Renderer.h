@@ -32,8 +32,8 @@ public:
 
     // designVisible is the design-space rectangle that maps onto the whole target.
     virtual void beginFrame(Color4B clear, Size designVisible) = 0;
-    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount, BlendMode blend) = 0;
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, BlendMode blend) = 0;
     virtual void endFrame() = 0;
     // Pixel size of the target.
     virtual Size getPixelSize() const = 0;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace quill {
+
+// The desktop game's command line. Every option takes "--name value" or
+// "--name=value". An unknown option, a missing value or a value that does not
+// parse logs one line and is ignored, leaving the default.
+struct DesktopOptions {
+    bool headless = false;                   // --headless: no window, off-screen pixels, fixed 1/60 s frames
+    std::optional<long> frames;              // --frames N: stop after N frames
+    std::optional<std::int64_t> fixedClock;  // --fixed-clock EPOCH_SECONDS
+    std::string dataDir;                     // --data-dir DIR; "" until resolved (see defaultDataDir)
+    Size size{480.f, 800.f};                 // --size WxH, in pixels
+    std::string script;                      // --script FILE
+    std::string shotsDir;                    // --shots DIR
+    std::string demo;                        // --demo NAME
+    bool adsFail = false;                    // --ads fail: rewarded videos are refused (--ads succeed: watched)
+
+    // argv[0] is the program and is skipped.
+    static DesktopOptions parse(int argc, const char* const* argv);
+    static DesktopOptions parse(const std::vector<std::string>& args);
+
+    // $XDG_DATA_HOME/featherpop when XDG_DATA_HOME is an absolute path, else
+    // $HOME/.local/share/featherpop; "" when neither is set.
+    static std::string defaultDataDir();
+};
+
+}  // namespace quill

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Types.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace quill {
+
+// The game's desktop window and the bridge from SDL's events to the director,
+// so the host program itself needs no SDL calls:
+//  - the left mouse button is the one finger: down, moves while held and up
+//    become touches in design points (mouse positions are in window units,
+//    which HiDPI screens scale to more drawable pixels, so they are scaled
+//    before the director's pixel-to-point conversion);
+//  - Esc, Backspace and the Back key of a keyboard are KeyCode::Back;
+//  - losing focus or being minimised sends the director to the background
+//    (a touch in progress is cancelled), regaining it brings it back;
+//  - a resize hands the new drawable size to Director::setFrameSize;
+//  - closing the window gives the game its background notice (where it saves)
+//    and ends the director.
+//
+// One window at a time. Destroy the renderer that draws into it first.
+class DesktopWindow {
+public:
+    // A resizable window whose drawable area is `pixels` (on a HiDPI screen
+    // the window itself is smaller). Null with one log line when SDL has no
+    // display to open it on.
+    static std::unique_ptr<DesktopWindow> open(const std::string& title, Size pixels);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    SDL_Window* getSdlWindow() const { return window_; }
+    // In window units, the ones mouse positions come in.
+    Size getWindowSize() const;
+    // In pixels of the drawable surface.
+    Size getDrawableSize() const;
+
+    // Hands every queued event to the director. With waitMillis > 0 it first
+    // sleeps until an event comes or the time is up, for a host that has no
+    // frame to draw (the game is in the background).
+    void pumpEvents(int waitMillis = 0);
+    void handleEvent(const SDL_Event& event);
+
+    bool isInBackground() const { return background_; }
+    bool isCloseRequested() const { return closeRequested_; }
+
+private:
+    explicit DesktopWindow(SDL_Window* window);
+    Vec2 toDesignPoint(int windowX, int windowY) const;
+    void enterBackground();
+    void enterForeground();
+
+    SDL_Window* window_ = nullptr;
+    unsigned windowId_ = 0;
+    bool touchDown_ = false;
+    bool background_ = false;
+    bool closeRequested_ = false;
+};
+
+}  // namespace quill

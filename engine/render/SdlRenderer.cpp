@@ -1,0 +1,102 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/platform/Log.h"
+
+namespace quill {
+
+namespace {
+SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
+    if (!window) {
+        log("renderer: no window to draw into");
+        return nullptr;
+    }
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (r) return r;
+    std::string why = SDL_GetError();
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (r) {
+        log("renderer: no accelerated renderer (%s); drawing in software", why.c_str());
+        return r;
+    }
+    log("renderer: cannot create a renderer for the window: %s", SDL_GetError());
+    return nullptr;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync)
+    : SdlRenderTarget(makeRenderer(window, vsync)), window_(window) {
+    if (!renderer_) return;
+    SDL_RendererInfo info;
+    accelerated_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+    useFrameTexture_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    destroyRenderer();
+}
+
+void SdlRenderer::onBeginFrame() {
+    if (!useFrameTexture_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!frame_ || w != frameW_ || h != frameH_) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = w > 0 && h > 0
+                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                     : nullptr;
+        frameW_ = w;
+        frameH_ = h;
+        hasFrame_ = false;
+        if (!frame_) {
+            log("renderer: cannot make a %dx%d frame texture (%s); drawing to the window directly", w, h,
+                SDL_GetError());
+            useFrameTexture_ = false;
+            return;
+        }
+    }
+    SDL_SetRenderTarget(renderer_, frame_);
+}
+
+void SdlRenderer::onEndFrame() {
+    if (useFrameTexture_ && frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        hasFrame_ = true;
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
+    if (!renderer_) return false;
+    int w = 0, h = 0;
+    if (useFrameTexture_ && frame_ && hasFrame_) {
+        w = frameW_;
+        h = frameH_;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        log("renderer: cannot make a %dx%d screenshot surface: %s", w, h, SDL_GetError());
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (useFrameTexture_ && frame_ && hasFrame_) SDL_SetRenderTarget(renderer_, frame_);
+    int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
+    SDL_SetRenderTarget(renderer_, previous);
+    bool ok = read == 0 && IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    if (!ok) log("renderer: cannot save screenshot %s: %s", pngPath.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace quill

@@ -1,0 +1,214 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
+#include "engine/platform/Log.h"
+
+namespace quill {
+
+namespace {
+
+// Every live texture, so a render target going away can drop the SDL textures
+// it owns in all of them (SDL frees them with the renderer; we must not keep
+// the dangling handles, and a later renderer may reuse the address).
+std::unordered_set<Texture*>& liveTextures() {
+    static auto* live = new std::unordered_set<Texture*>();
+    return *live;
+}
+
+std::uint32_t be32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+bool pngSize(std::FILE* f, int& w, int& h) {
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[24];
+    if (std::fread(head, 1, sizeof head, f) != sizeof head) return false;
+    if (!std::equal(kSig, kSig + 8, head) || std::string(reinterpret_cast<char*>(head + 12), 4) != "IHDR")
+        return false;
+    std::uint32_t pw = be32(head + 16), ph = be32(head + 20);
+    if (pw == 0 || ph == 0 || pw > 65535 || ph > 65535) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
+// Walks the JPEG segments up to the first start-of-frame, which holds the size.
+bool jpegSize(std::FILE* f, int& w, int& h) {
+    std::rewind(f);
+    if (std::fgetc(f) != 0xFF || std::fgetc(f) != 0xD8) return false;
+    for (int guard = 0; guard < 4096; ++guard) {
+        int c = std::fgetc(f);
+        if (c == EOF) return false;
+        if (c != 0xFF) continue;
+        int m;
+        do m = std::fgetc(f);
+        while (m == 0xFF);
+        if (m == EOF) return false;
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a length
+        if (m == 0xD9 || m == 0xDA) return false;  // image data before any frame header
+        unsigned char len[2];
+        if (std::fread(len, 1, 2, f) != 2) return false;
+        int length = (len[0] << 8) | len[1];
+        if (length < 2) return false;
+        bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof) {
+            unsigned char s[5];
+            if (std::fread(s, 1, 5, f) != 5) return false;
+            h = (s[1] << 8) | s[2];
+            w = (s[3] << 8) | s[4];
+            return w > 0 && h > 0;
+        }
+        if (std::fseek(f, length - 2, SEEK_CUR) != 0) return false;
+    }
+    return false;
+}
+
+bool imageSizeFromHeader(const std::string& path, int& w, int& h) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool ok = pngSize(f, w, h) || jpegSize(f, w, h);
+    std::fclose(f);
+    return ok;
+}
+
+SDL_Surface* toRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace
+
+Ref<Texture> Texture::createWithFile(const std::string& fullPath) {
+    int w = 0, h = 0;
+    if (imageSizeFromHeader(fullPath, w, h)) return makeRef<Texture>(fullPath, w, h);
+    // Not a PNG or JPEG we can size from its header (or not there): decode it
+    // whole, which also tells a missing or broken file apart.
+    SDL_Surface* s = toRgba(IMG_Load(fullPath.c_str()));
+    if (!s) {
+        log("texture: cannot read image %s: %s", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    return makeRef<Texture>(s, fullPath);
+}
+
+Ref<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::string& name) {
+    SDL_Surface* s = toRgba(surface);
+    if (!s) return nullptr;
+    return makeRef<Texture>(s, name);
+}
+
+Ref<Texture> Texture::createWithImageData(const std::uint8_t* data, std::size_t size,
+                                          const std::string& name) {
+    SDL_Surface* s = nullptr;
+    if (data && size > 0 && size <= static_cast<std::size_t>(INT32_MAX))
+        s = toRgba(IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
+    if (!s) {
+        log("texture: cannot decode image data %s: %s", name.c_str(),
+            data && size ? IMG_GetError() : "empty");
+        return nullptr;
+    }
+    return makeRef<Texture>(s, name);
+}
+
+Ref<Texture> Texture::createSolid(int width, int height, Color4B colour, const std::string& name) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colour.r, colour.g, colour.b, colour.a));
+    return makeRef<Texture>(s, name);
+}
+
+Texture::Texture(const std::string& path, int width, int height)
+    : path_(path), width_(width), height_(height) {
+    liveTextures().insert(this);
+}
+
+Texture::Texture(SDL_Surface* rgbaSurface, const std::string& name)
+    : path_(name),
+      width_(rgbaSurface ? rgbaSurface->w : 0),
+      height_(rgbaSurface ? rgbaSurface->h : 0),
+      surface_(rgbaSurface) {
+    liveTextures().insert(this);
+}
+
+Texture::~Texture() {
+    liveTextures().erase(this);
+    releaseSdlTextures();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::releaseSdlTextures() {
+    for (auto& u : uploads_)
+        if (u.second) SDL_DestroyTexture(u.second);
+    uploads_.clear();
+}
+
+bool Texture::loadPixels() {
+    if (surface_) return true;
+    if (broken_) return false;
+    SDL_Surface* s = toRgba(IMG_Load(path_.c_str()));
+    if (!s) {
+        broken_ = true;
+        log("texture: cannot decode %s: %s", path_.c_str(), IMG_GetError());
+        return false;
+    }
+    if (s->w != width_ || s->h != height_) {
+        // Frames were laid out for the header's size; the decoded one wins.
+        log("texture: %s decoded as %dx%d, header said %dx%d", path_.c_str(), s->w, s->h, width_, height_);
+        width_ = s->w;
+        height_ = s->h;
+    }
+    surface_ = s;
+    return true;
+}
+
+SDL_Surface* Texture::getSurface() {
+    return loadPixels() ? surface_ : nullptr;
+}
+
+void Texture::setSmooth(bool smooth) {
+    smooth_ = smooth;
+    for (auto& u : uploads_)
+        if (u.second) SDL_SetTextureScaleMode(u.second, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
+    for (auto& u : uploads_)
+        if (u.first == renderer) return u.second;
+    SDL_Texture* t = nullptr;
+    if (loadPixels()) {
+        t = SDL_CreateTextureFromSurface(renderer, surface_);
+        if (t) {
+            SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        } else {
+            log("texture: cannot upload %s (%dx%d): %s", path_.c_str(), width_, height_, SDL_GetError());
+        }
+    }
+    uploads_.emplace_back(renderer, t);  // a failure is remembered so it is logged once
+    return t;
+}
+
+void Texture::forgetRenderer(SDL_Renderer* renderer) {
+    for (Texture* tex : liveTextures()) {
+        auto& ups = tex->uploads_;
+        for (auto it = ups.begin(); it != ups.end();) {
+            if (it->first == renderer) {
+                if (it->second) SDL_DestroyTexture(it->second);
+                it = ups.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+}  // namespace quill

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
+#include "engine/base/Types.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace quill {
+
+// An image the renderers can draw from. One texture pixel is one design point.
+//
+// The pixels live in an SDL surface (RGBA, straight alpha) that the texture
+// keeps for as long as it lives; each SDL renderer that draws it gets its own
+// SDL texture, made on first use. A texture made from a file knows its size
+// from the file header alone and decodes the pixels the first time something
+// asks for them, so logic tests on the null renderer never decode an image.
+class Texture : public RefCounted {
+public:
+    // An image file by full path; only the header is read now. Null (and one
+    // log line) when the file is missing or is not a PNG or JPEG we can size.
+    static Ref<Texture> createWithFile(const std::string& fullPath);
+    // Takes ownership of the surface (any format; converted to RGBA now).
+    // Null for a null surface.
+    static Ref<Texture> createWithSurface(SDL_Surface* surface, const std::string& name = "");
+    // Decodes an encoded image held in memory (PNG, JPEG...). Null with one
+    // log line when it cannot be decoded.
+    static Ref<Texture> createWithImageData(const std::uint8_t* data, std::size_t size,
+                                            const std::string& name);
+    // Uniform pixels; handy for particles, placeholders and tests.
+    static Ref<Texture> createSolid(int width, int height, Color4B colour, const std::string& name = "");
+
+    Texture(const std::string& path, int width, int height);
+    explicit Texture(SDL_Surface* rgbaSurface, const std::string& name);
+    ~Texture() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // The full path of the file, or the name given to an in-memory texture.
+    const std::string& getPath() const { return path_; }
+
+    // True once the pixels are in memory.
+    bool hasPixels() const { return surface_ != nullptr; }
+    // Decodes now if not done yet. False when the file turned out broken
+    // (logged once; the texture then draws nothing).
+    bool loadPixels();
+    // The RGBA pixels, decoding them first if needed; null when broken.
+    SDL_Surface* getSurface();
+
+    // Smooth (linear) sampling is the default; pixel art and digit strips may
+    // want nearest. Renderers without filtering ignore it.
+    void setSmooth(bool smooth);
+    bool isSmooth() const { return smooth_; }
+
+    // --- for render targets ---------------------------------------------------------
+    // The SDL texture for this renderer, made (and the pixels decoded) on first
+    // use. Null when the pixels are broken or the upload failed (logged once).
+    SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
+    // Destroys every SDL texture made for this renderer; a render target calls
+    // it before it destroys its SDL renderer.
+    static void forgetRenderer(SDL_Renderer* renderer);
+    // Renderers currently holding an SDL texture of this one.
+    std::size_t getUploadCount() const { return uploads_.size(); }
+
+private:
+    void releaseSdlTextures();
+
+    std::string path_;
+    int width_ = 0;
+    int height_ = 0;
+    SDL_Surface* surface_ = nullptr;
+    bool broken_ = false;
+    bool smooth_ = true;
+    // Usually one entry; a null texture marks an upload that failed.
+    std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> uploads_;
+};
+
+}  // namespace quill

@@ -1,0 +1,202 @@
+#include "engine/script/ScriptRunner.h"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace quill {
+
+ScriptRunner::ScriptRunner(const Script& script, const std::string& outputDir)
+    : outputDir_(outputDir), sourceName_(script.getSourceName()) {
+    for (const ScriptCommand& cmd : script.getCommands()) expand(cmd);
+
+    bool writes = false;
+    for (const Step& s : steps_) writes = writes || s.op == Step::Op::Shot || s.op == Step::Op::State;
+    if (!writes) return;
+    if (outputDir_.empty()) {
+        log("%s: no output folder given; shot and state lines will write nothing", sourceName_.c_str());
+        return;
+    }
+    if (outputDir_.back() != '/') outputDir_.push_back('/');
+    if (!FileUtils::getInstance()->createDirectory(outputDir_)) {
+        log("%s: cannot create the output folder '%s'; shot and state lines will write nothing",
+            sourceName_.c_str(), outputDir_.c_str());
+        outputDir_.clear();
+    }
+}
+
+void ScriptRunner::expand(const ScriptCommand& cmd) {
+    using Op = Step::Op;
+    auto frames = [&](int n) { steps_.push_back({.op = Op::Frames, .line = cmd.line, .frames = n}); };
+    auto touch = [&](Op op, Vec2 p) { steps_.push_back({.op = op, .line = cmd.line, .point = p}); };
+    switch (cmd.kind) {
+        case ScriptCommand::Kind::Wait:
+            frames(cmd.frames);
+            break;
+        case ScriptCommand::Kind::Tap:
+            // A frame between down and up, so buttons show their pressed look
+            // and the up lands in a later frame like a real finger's.
+            touch(Op::Down, cmd.point);
+            frames(1);
+            touch(Op::Up, cmd.point);
+            frames(1);
+            break;
+        case ScriptCommand::Kind::Down:
+            touch(Op::Down, cmd.point);
+            break;
+        case ScriptCommand::Kind::Move:
+            touch(Op::Move, cmd.point);
+            break;
+        case ScriptCommand::Kind::Up:
+            touch(Op::Up, cmd.point);
+            break;
+        case ScriptCommand::Kind::Drag:
+            touch(Op::Down, cmd.point);
+            frames(1);
+            for (int i = 1; i <= cmd.frames; ++i) {
+                float t = static_cast<float>(i) / static_cast<float>(cmd.frames);
+                touch(Op::Move, i == cmd.frames ? cmd.to : cmd.point + (cmd.to - cmd.point) * t);
+                frames(1);
+            }
+            touch(Op::Up, cmd.to);
+            frames(1);
+            break;
+        case ScriptCommand::Kind::Key:
+            steps_.push_back({.op = Op::Key, .line = cmd.line, .key = cmd.key});
+            frames(1);
+            break;
+        case ScriptCommand::Kind::Shot:
+            steps_.push_back({.op = Op::Shot, .line = cmd.line, .name = cmd.name});
+            break;
+        case ScriptCommand::Kind::State:
+            steps_.push_back({.op = Op::State, .line = cmd.line, .name = cmd.name});
+            break;
+        case ScriptCommand::Kind::Quit:
+            steps_.push_back({.op = Op::Quit, .line = cmd.line});
+            break;
+    }
+}
+
+bool ScriptRunner::beforeFrame() {
+    while (!finished_ && !steps_.empty()) {
+        Step& front = steps_.front();
+        if (front.op == Step::Op::Frames) {
+            if (front.frames <= 0) {
+                steps_.pop_front();
+                continue;
+            }
+            if (--front.frames == 0) steps_.pop_front();
+            return true;
+        }
+        Step step = std::move(front);
+        steps_.pop_front();
+        execute(step);
+    }
+    finished_ = true;
+    return false;
+}
+
+void ScriptRunner::execute(const Step& step) {
+    Director* d = Director::getInstance();
+    EventDispatcher* events = d->getEventDispatcher();
+    switch (step.op) {
+        case Step::Op::Down:
+            events->touchBegan(step.point);
+            break;
+        case Step::Op::Move:
+            events->touchMoved(step.point);
+            break;
+        case Step::Op::Up:
+            events->touchEnded(step.point);
+            break;
+        case Step::Op::Key:
+            events->keyPressed(step.key);
+            events->keyReleased(step.key);
+            break;
+        case Step::Op::Shot:
+            writeShot(step);
+            break;
+        case Step::Op::State:
+            writeState(step);
+            break;
+        case Step::Op::Quit:
+            finished_ = true;
+            steps_.clear();
+            d->end();
+            break;
+        case Step::Op::Frames:
+            break;
+    }
+}
+
+void ScriptRunner::writeShot(const Step& step) {
+    if (outputDir_.empty()) return;
+    Director* d = Director::getInstance();
+    Renderer* renderer = d->getRenderer();
+    // A shot before the first frame would find no finished picture; drawing
+    // once does not move game time, so the run stays repeatable.
+    if (d->getTotalFrames() == 0) d->drawScene();
+    std::string path = outputDir_ + step.name + ".png";
+    if (!renderer || !renderer->saveScreenshot(path)) {
+        log("%s:%d: shot %s: the renderer wrote no picture", sourceName_.c_str(), step.line,
+            step.name.c_str());
+    }
+}
+
+nlohmann::json ScriptRunner::captureState() const {
+    Director* d = Director::getInstance();
+    nlohmann::json out = nlohmann::json::object();
+    out["frame"] = d->getTotalFrames();
+    out["clockMillis"] = d->getClock() ? d->getClock()->nowMillis() : 0;
+    Scene* scene = d->getRunningScene();
+    if (scene) {
+        nlohmann::json fields = nlohmann::json::object();
+        try {
+            scene->writeState(fields);
+        } catch (const std::exception& e) {
+            log("script: the scene's state could not be written: %s", e.what());
+        }
+        out["scene"] = std::move(fields);
+    } else {
+        out["scene"] = nullptr;
+    }
+    if (stateHook_) {
+        try {
+            stateHook_(out);
+        } catch (const std::exception& e) {
+            log("script: the application's state could not be written: %s", e.what());
+        }
+    }
+    return out;
+}
+
+void ScriptRunner::writeState(const Step& step) {
+    if (outputDir_.empty()) return;
+    // Replacing bad UTF-8 keeps a stray byte in a player name from losing the dump.
+    std::string text = captureState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string path = outputDir_ + step.name + ".json";
+    if (!FileUtils::getInstance()->writeStringToFile(text, path)) {
+        log("%s:%d: state %s: cannot write '%s'", sourceName_.c_str(), step.line, step.name.c_str(),
+            path.c_str());
+    }
+}
+
+long ScriptRunner::run(long maxFrames) {
+    Director* d = Director::getInstance();
+    long frames = 0;
+    while (!d->isEnded() && (maxFrames < 0 || frames < maxFrames)) {
+        if (!beforeFrame()) break;
+        if (d->isAnimating()) d->mainLoop(d->getAnimationInterval());
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace quill

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "engine/script/Script.h"
+
+namespace quill {
+
+// Plays a Script against the director, one frame at a time: the host asks
+// beforeFrame() before each frame it runs, and the runner feeds the touches
+// and keys due then, writes the shots and state dumps that are due, and says
+// whether the script still wants frames.
+//
+// Commands that take no time (down, move, up, shot, state) happen between
+// frames; wait, tap, drag and key let frames run (docs/script.md). With the
+// director in fixed-step mode and a fixed clock, a script gives the same
+// pixels and states on every run.
+class ScriptRunner {
+public:
+    // Adds the application's own members to a state dump (the player record).
+    using StateHook = std::function<void(nlohmann::json&)>;
+
+    // outputDir receives NAME.png and NAME.json; it is created if missing. An
+    // empty outputDir skips shots and dumps (one log line if the script has any).
+    ScriptRunner(const Script& script, const std::string& outputDir);
+
+    void setStateHook(StateHook hook) { stateHook_ = std::move(hook); }
+
+    // Runs every command due before the next frame. true: run one frame, then
+    // ask again. false: the script is over (it ran out or said quit; quit also
+    // ends the director).
+    bool beforeFrame();
+    bool isFinished() const { return finished_; }
+
+    // Drives the director until the script is over, the director ends, or
+    // maxFrames frames have passed (no limit when negative). Frames the
+    // director skips because animation is stopped still count. Returns the
+    // number of frames that passed.
+    long run(long maxFrames = -1);
+
+    // What `state` writes: the frame number, the clock, the running scene's
+    // own fields under "scene" (null without a scene), then the hook's members.
+    nlohmann::json captureState() const;
+
+private:
+    struct Step {
+        enum class Op { Down, Move, Up, Key, Frames, Shot, State, Quit };
+        Op op = Op::Frames;
+        int line = 0;
+        Vec2 point{};
+        KeyCode key = KeyCode::None;
+        int frames = 0;
+        std::string name{};
+    };
+
+    void expand(const ScriptCommand& cmd);
+    void execute(const Step& step);
+    void writeShot(const Step& step);
+    void writeState(const Step& step);
+
+    std::deque<Step> steps_;
+    std::string outputDir_;
+    std::string sourceName_;
+    StateHook stateHook_;
+    bool finished_ = false;
+};
+
+}  // namespace quill

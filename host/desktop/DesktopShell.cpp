@@ -1,0 +1,201 @@
+#include "host/desktop/DesktopShell.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DesktopOptions.h"
+#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/platform/Log.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptRunner.h"
+#include "host/desktop/ContactSheetScene.h"
+#include "host/desktop/DesktopHostCalls.h"
+#include "host/desktop/DesktopHostDemo.h"
+#include "host/desktop/DesktopHostFiles.h"
+
+namespace featherpop {
+
+namespace {
+
+using quill::log;
+
+// A headless run with neither --frames nor a script still has to stop: ten
+// seconds of game time shows any start-up problem.
+constexpr long kDefaultHeadlessFrames = 600;
+
+std::string executableDir(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+    if (ec || exe.empty()) return std::filesystem::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+void setUpFiles(const quill::DesktopOptions& options, const char* argv0) {
+    quill::FileUtils* files = quill::FileUtils::getInstance();
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    // The build writes the game's content next to the program.
+    files->setSearchPaths({executableDir(argv0) + "/assets/", cwd});
+
+    std::string dataDir = options.dataDir.empty() ? quill::DesktopOptions::defaultDataDir() : options.dataDir;
+    if (dataDir.empty()) {
+        dataDir = "featherpop-data";
+        log("featherpop: neither XDG_DATA_HOME nor HOME is set; saving under ./%s", dataDir.c_str());
+    }
+    std::filesystem::path absolute = std::filesystem::absolute(dataDir, ec);
+    files->setWritablePath(ec ? dataDir : absolute.lexically_normal().string());
+    if (files->getWritablePath().empty() || !files->isDirectoryExist(files->getWritablePath())) {
+        log("featherpop: cannot use '%s' for saves; progress will not be kept", dataDir.c_str());
+        return;
+    }
+    // The game reads its level files and birds from the writable directory,
+    // where a phone's installer puts them.
+    DesktopHostFiles::install(files->getSearchPaths(), files->getWritablePath());
+}
+
+void startFirstScene(const quill::DesktopOptions& options, const std::function<void()>& startApplication) {
+    if (options.demo == "contact-sheet") {
+        startContactSheet();
+    } else if (options.demo == "host-bridge") {
+        quill::Director::getInstance()->runWithScene(DesktopHostDemo::create().get());
+    } else {
+        if (!options.demo.empty())
+            log("featherpop: unknown demo '%s'; starting the game", options.demo.c_str());
+        if (startApplication) startApplication();
+    }
+    if (!quill::Director::getInstance()->getRunningScene())
+        log("featherpop: the application started no scene");
+}
+
+}  // namespace
+
+int runDesktop(int argc, char** argv, std::function<void()> startApplication,
+               std::function<void(nlohmann::json&)> addState) {
+    quill::DesktopOptions options = quill::DesktopOptions::parse(argc, argv);
+    setUpFiles(options, argc > 0 ? argv[0] : nullptr);
+    quill::HostCalls::setCurrent(std::make_unique<DesktopHostCalls>(
+        options.adsFail, DesktopHostCalls::defaultAnalyticsLog(quill::FileUtils::getInstance()->getWritablePath())));
+    struct HostCallsReset {
+        ~HostCallsReset() { quill::HostCalls::setCurrent(nullptr); }
+    } hostCallsReset;
+
+    std::optional<quill::Script> script;
+    if (!options.script.empty()) {
+        script = quill::Script::load(options.script);
+        if (!script->isLoaded()) return 1;
+    } else if (!options.shotsDir.empty()) {
+        log("featherpop: --shots without --script has nothing to write");
+    }
+
+    quill::Director* director = quill::Director::getInstance();
+    director->setDesignResolutionSize({480.f, 800.f});
+    director->setAnimationInterval(1.0 / 60.0);
+    // A script counts frames, so its frames must be the same length on every
+    // run; headless runs have no wall clock worth following either.
+    director->setFixedStep(options.headless || script.has_value());
+    if (options.fixedClock) director->setClock(std::make_unique<quill::FixedClock>(*options.fixedClock));
+
+    std::unique_ptr<quill::DesktopWindow> window;
+    if (options.headless) {
+        auto renderer = std::make_unique<quill::OffscreenRenderer>(options.size);
+        if (!renderer->isValid()) {
+            log("featherpop: no off-screen renderer for %gx%g", static_cast<double>(options.size.width),
+                static_cast<double>(options.size.height));
+            return 1;
+        }
+        director->setFrameSize(options.size);
+        director->setRenderer(std::move(renderer));
+        // Headless runs are for checking what the game does; the recording
+        // engine keeps them silent and repeatable.
+        quill::AudioEngine::setInstance(nullptr);
+    } else {
+        window = quill::DesktopWindow::open("Featherpop", options.size);
+        if (!window) return 1;
+        auto renderer = std::make_unique<quill::SdlRenderer>(window->getSdlWindow());
+        if (!renderer->isValid()) {
+            log("featherpop: the window has no renderer");
+            return 1;
+        }
+        director->setFrameSize(window->getDrawableSize());
+        director->setRenderer(std::move(renderer));
+        if (auto mixer = quill::MixerAudioEngine::open()) quill::AudioEngine::setInstance(std::move(mixer));
+    }
+
+    startFirstScene(options, startApplication);
+
+    std::optional<quill::ScriptRunner> runner;
+    if (script) {
+        runner.emplace(*script, options.shotsDir);
+        runner->setStateHook(std::move(addState));
+    }
+
+    std::optional<long> frameLimit = options.frames;
+    if (options.headless && !frameLimit && !runner) {
+        log("featherpop: headless without --frames or --script; stopping after %ld frames",
+            kDefaultHeadlessFrames);
+        frameLimit = kDefaultHeadlessFrames;
+    }
+
+    using SteadyClock = std::chrono::steady_clock;
+    const auto interval = std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(director->getAnimationInterval()));
+    const int idleWaitMillis = static_cast<int>(director->getAnimationInterval() * 1000.0);
+    auto last = SteadyClock::now();
+    auto deadline = last + interval;
+    long frames = 0;
+
+    while (!director->isEnded() && !(frameLimit && frames >= *frameLimit)) {
+        // In the background there is nothing to draw: sleep in the event
+        // queue until the window comes back instead of spinning.
+        if (window) window->pumpEvents(director->isAnimating() ? 0 : idleWaitMillis);
+        if (director->isEnded()) break;
+        if (runner && !runner->isFinished() && !runner->beforeFrame()) {
+            // Headless runs end with their script; in a window the player
+            // carries on from where it left the game.
+            if (options.headless || director->isEnded()) break;
+        }
+
+        auto now = SteadyClock::now();
+        double realDt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        ++frames;
+        if (!director->isAnimating()) continue;
+        director->mainLoop(realDt);
+
+        if (window) {
+            // Deadlines rather than fixed sleeps: a frame that waited for the
+            // display's refresh shortens the next sleep, so the rate stays at
+            // 60 whatever the monitor runs at. Fallen far behind (a stall),
+            // start counting afresh instead of rushing frames to catch up.
+            now = SteadyClock::now();
+            if (now > deadline + interval) deadline = now;
+            std::this_thread::sleep_until(deadline);
+            deadline += interval;
+        }
+    }
+
+    if (options.headless) log("featherpop: ran %ld frames", frames);
+    director->reset();
+    director->setRenderer(nullptr);
+    director->setClock(nullptr);
+    window.reset();
+    quill::AudioEngine::setInstance(nullptr);
+    return 0;
+}
+
+}  // namespace featherpop

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+
+namespace featherpop {
+
+// The desktop program around the game: reads the command line (the options
+// are listed in engine/platform/DesktopOptions.h and docs/script.md), sets up
+// files, clock, audio and either a window or an off-screen surface, calls
+// startApplication once to put the first scene up, then runs frames until the
+// game ends, the window closes, the script quits or --frames is reached.
+//
+// addState, when given, adds the application's own members (the player
+// record) to every `state` dump of a scripted run.
+//
+// Returns the process exit code: 0 for a normal end, 1 when the run could not
+// start (no display, no renderer, an unreadable script).
+int runDesktop(int argc, char** argv, std::function<void()> startApplication,
+               std::function<void(nlohmann::json&)> addState = {});
+
+}  // namespace featherpop

@@ -1,0 +1,38 @@
+# Runs the JVM harness and fails on what the Java side cannot see itself:
+# the VM's -Xcheck:jni complaints about how the library used JNI, and a
+# library that shows the VM more than its load hooks and natives.
+#
+# Inputs: JAVA, CLASSES, LIBRARY_DIR, LIBRARY, NM.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+  OUTPUT_VARIABLE symbols RESULT_VARIABLE nm_rc)
+if(NOT nm_rc EQUAL 0)
+  message(FATAL_ERROR "nm could not read ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  # Version nodes of the script itself show up as absolute symbols.
+  if(NOT name MATCHES "^(JNI_OnLoad|JNI_OnUnload|Java_com_vexol_jni_JavaCallCpp_.*)$" AND NOT line MATCHES " A ")
+    message(FATAL_ERROR "libfeatherpop.so exports ${name}, which the VM has no business seeing")
+  endif()
+endforeach()
+foreach(required JNI_OnLoad Java_com_vexol_jni_JavaCallCpp_ExitGame Java_com_vexol_jni_JavaCallCpp_getWritablePath
+    Java_com_vexol_jni_JavaCallCpp_onVideoSuccess Java_com_vexol_jni_JavaCallCpp_onVideoFailure)
+  if(NOT symbols MATCHES " ${required}\n")
+    message(FATAL_ERROR "libfeatherpop.so does not export ${required}")
+  endif()
+endforeach()
+
+execute_process(
+  COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBRARY_DIR} -cp ${CLASSES} com.vexol.jni.HostBridgeTest
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+message("${out}")
+if(err)
+  message("${err}")
+endif()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the JVM harness failed (exit ${rc})")
+endif()
+if(err MATCHES "WARNING in native method|FATAL ERROR in native method")
+  message(FATAL_ERROR "the library broke a JNI rule (see the VM's warnings above)")
+endif()
