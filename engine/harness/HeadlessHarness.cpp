@@ -11,6 +11,11 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/AnimationCache.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/TrueTypeText.h"
 
 namespace quill {
 
@@ -44,6 +49,12 @@ HeadlessHarness::HeadlessHarness(Options options) : keepDir_(options.keepWritabl
 HeadlessHarness::~HeadlessHarness() {
     Director* d = Director::getInstance();
     d->reset();
+    // Every test starts from empty caches, whatever the one before loaded.
+    AnimationCache::getInstance()->removeAllAnimations();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    BitmapFont::purgeCache();
+    TrueTypeText::clearCache();
     d->setRenderer(nullptr);
     d->setClock(nullptr);
     d->setFixedStep(false);

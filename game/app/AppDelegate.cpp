@@ -1,0 +1,50 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/core/Director.h"
+#include "engine/platform/Log.h"
+#include "game/app/MusicHelper.h"
+#include "game/app/SceneManage.h"
+#include "game/data/GameData.h"
+
+using namespace quill;
+
+AppDelegate* AppDelegate::instance_ = nullptr;
+
+AppDelegate* AppDelegate::create(StartOptions options) {
+    log("featherpop: native entry, creating the application");
+    delete instance_;
+    instance_ = new AppDelegate(options);
+    return instance_;
+}
+
+AppDelegate::~AppDelegate() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    Director* d = Director::getInstance();
+    d->setDesignResolutionSize({480.f, 800.f});
+    d->setAnimationInterval(1.0 / 60.0);
+    d->setBackgroundHandlers([this] { applicationDidEnterBackground(); },
+                             [this] { applicationWillEnterForeground(); });
+
+    if (options_.startLevel >= 1 && options_.startLevel <= GameData::kMaxLevelIndex + 1) {
+        GameData::shared()->curLevelIndex = options_.startLevel - 1;
+        SceneManage::shared()->replaceToSceneLoadIng(SCENE_TYPE_GAME);
+    } else {
+        if (options_.startLevel != 0) log("featherpop: no level %d; starting on the cover", options_.startLevel);
+        SceneManage::shared()->replaceToSceneCover();
+    }
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    MusicHelper::shared()->pauseMusic();
+    // Play pauses itself and opens its pause dialog once play exists; until
+    // then nothing else needs to stop.
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    MusicHelper::shared()->resumeMusic();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The application object: the host creates one at its native entry point and
+// the start-up below runs once the engine is ready.
+class AppDelegate {
+public:
+    struct StartOptions {
+        // 0 starts on the cover; N (1..102) goes through the loading scene
+        // straight to play of level N, for development and scripted runs.
+        int startLevel = 0;
+    };
+
+    // Logs a line and creates the one application object.
+    static AppDelegate* create(StartOptions options);
+    static AppDelegate* get() { return instance_; }
+    ~AppDelegate();
+
+    // Design resolution 480 x 800 with the fixed width, 60 fps, then the
+    // cover (or the level asked for); also hooks background and foreground.
+    void applicationDidFinishLaunching();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+
+private:
+    explicit AppDelegate(StartOptions options) : options_(options) {}
+
+    StartOptions options_;
+    static AppDelegate* instance_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+
+// Shown between the big scenes: a looping animation while the sprite caches
+// are reset (frame 50) and the next scene is built; the switch happens at
+// frame 100, so the screen shows for at least 100 frames and the build's
+// hitch is hidden behind it.
+class SceneLoading : public quill::Scene {
+public:
+    // The target of the next loading scene (SCENE_TYPE), set just before it is built.
+    static void setTarget(int target);
+    static int getTarget();
+
+    static quill::Ref<quill::Scene> createScene();
+    static quill::Ref<SceneLoading> create();
+
+    bool init();
+    void onEnter() override;
+    void update(float dt) override;
+    void writeState(nlohmann::json& out) const override;
+
+    // Kept from the original flow: no button calls it.
+    void enterGame();
+
+    int getFrameCount() const { return frames_; }
+    quill::Scene* getBuiltScene() const { return built_.get(); }
+
+    static constexpr int kBuildFrame = 50;
+    static constexpr int kSwitchFrame = 100;
+
+private:
+    int target_ = 0;
+    int frames_ = 0;
+    quill::Ref<quill::Scene> built_;
+};

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/harness/HeadlessHarness.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/sprites/Animation.h"
+#include "engine/sprites/AnimationCache.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/MusicHelper.h"
+#include "game/app/SceneCover.h"
+#include "game/app/SceneLoading.h"
+#include "game/app/SceneManage.h"
+#include "game/data/GameData.h"
+
+using namespace quill;
+
+namespace {
+
+// Play and the map are built by their own modules; a probe stands in for a
+// target here so the loading scene's rhythm can be watched on its own.
+struct ProbeScene : Scene {
+    void writeState(nlohmann::json&) const override {}
+};
+
+struct SceneFlowTest : ::testing::Test {
+    std::unique_ptr<HeadlessHarness> h;
+    NullAudioEngine* audio = nullptr;
+    std::vector<std::string> savedPaths;
+
+    void SetUp() override {
+        GameData::destroyInstance();
+        h = std::make_unique<HeadlessHarness>();
+        auto engine = std::make_unique<NullAudioEngine>();
+        audio = engine.get();
+        AudioEngine::setInstance(std::move(engine));
+        savedPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({std::string(FEATHERPOP_BINARY_DIR) + "/assets/"});
+    }
+    void TearDown() override {
+        SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, nullptr);
+        SceneManage::shared()->setSceneBuilder(SCENE_TYPE_CHAPTER, nullptr);
+        FileUtils::getInstance()->setSearchPaths(savedPaths);
+        h.reset();
+        AudioEngine::setInstance(nullptr);
+        MusicHelper::purgeShared();
+        GameData::destroyInstance();
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneFlowTest, loadingBuildsItsTargetOnFrameFiftyAndSwitchesOnFrameHundred) {
+    int builds = 0;
+    Ref<Scene> probe = makeRef<ProbeScene>();
+    SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, [&] {
+        ++builds;
+        return probe;
+    });
+    SceneLoading::setTarget(SCENE_TYPE_GAME);
+    Ref<Scene> loading = SceneLoading::createScene();
+    ASSERT_TRUE(loading);
+    h->runScene(loading);
+
+    h->runFrames(49);
+    EXPECT_EQ(builds, 0);
+    h->runFrames(1);
+    EXPECT_EQ(builds, 1);
+    h->runFrames(49);
+    EXPECT_EQ(h->scene(), loading.get());
+    EXPECT_FALSE(probe->isRunning());
+    h->runFrames(1);  // frame 100: the fade starts; the new scene starts living
+    h->runFrames(1);
+    EXPECT_TRUE(probe->isRunning());
+    h->runFrames(30);  // 0.4 s of fade later the probe is the running scene
+    EXPECT_EQ(h->scene(), probe.get());
+    EXPECT_EQ(builds, 1);
+}
+
+TEST_F(SceneFlowTest, anUnknownTargetBuildsNothingAndTheAnimationKeepsRunning) {
+    SceneLoading::setTarget(SCENE_TYPE_CHAPTER);  // no map builder registered
+    Ref<Scene> loading = SceneLoading::createScene();
+    h->runScene(loading);
+    h->runFrames(200);
+    EXPECT_EQ(h->scene(), loading.get());
+}
+
+TEST_F(SceneFlowTest, theCacheResetLeavesBothFrameAnimationsWithTheirFramesAndDelays) {
+    SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();
+    struct Case {
+        const char* name;
+        std::size_t frames;
+        double delay;
+    } cases[] = {{"jinBiAnimation", 5, 0.08}, {"baoZhaAnimation", 17, 0.04}};
+    for (const Case& c : cases) {
+        Animation* a = AnimationCache::getInstance()->getAnimation(c.name);
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->getFrames().size(), c.frames) << c.name;
+        EXPECT_DOUBLE_EQ(a->getDelayPerUnit(), c.delay) << c.name;
+        EXPECT_EQ(a->getLoops(), 1u) << c.name;
+    }
+    // A second reset replaces them rather than adding to them.
+    SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();
+    EXPECT_EQ(AnimationCache::getInstance()->getAnimation("baoZhaAnimation")->getFrames().size(), 17u);
+}
+
+TEST_F(SceneFlowTest, musicOffStartsSilentlyAndSwitchingItOnMakesItAudibleWithoutRestarting) {
+    GameData::shared()->musicSwitch = false;
+    MusicHelper::shared()->playMusic("sound/mainBG.mp3", true);
+    EXPECT_EQ(audio->getMusicState(), NullAudioEngine::MusicState::Playing);
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.f);
+
+    GameData::shared()->musicSwitch = true;
+    MusicHelper::shared()->resumeMusic();
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 1.f);
+    EXPECT_EQ(audio->callsNamed("playBackgroundMusic").size(), 1u);
+
+    // Going to the background silences it; coming back respects the switch.
+    MusicHelper::shared()->pauseMusic();
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.f);
+    GameData::shared()->musicSwitch = false;
+    MusicHelper::shared()->resumeMusic();
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.f);
+}
+
+TEST_F(SceneFlowTest, voiceOffPlaysNoEffectNotEvenALoopingOne) {
+    GameData::shared()->voiceSwitch = false;
+    MusicHelper::shared()->playEffect("sound/ballhit.mp3", false);
+    MusicHelper::shared()->playEffect("sound/shit.wav", true);
+    EXPECT_TRUE(audio->callsNamed("playEffect").empty());
+    GameData::shared()->voiceSwitch = true;
+    MusicHelper::shared()->playEffect("sound/ballhit.mp3", false);
+    EXPECT_EQ(audio->callsNamed("playEffect").size(), 1u);
+}
+
+TEST_F(SceneFlowTest, theCoverStartsTheMusicLoadsTheTablesAndItsButtonLeadsToTheMapLoading) {
+    AppDelegate::create({})->applicationDidFinishLaunching();
+    h->runFrames(1);
+    ASSERT_NE(dynamic_cast<SceneCover*>(h->scene()), nullptr);
+    EXPECT_EQ(audio->getCurrentMusic(), "sound/mainBG.mp3");
+
+    h->tap({SceneCover::kStartX, SceneCover::kStartY});
+    h->runFrames(30);
+    auto* loading = dynamic_cast<SceneLoading*>(h->scene());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(SceneLoading::getTarget(), SCENE_TYPE_CHAPTER);
+    // Back on the loading scene does nothing.
+    h->pressBack();
+    EXPECT_EQ(h->scene(), loading);
+    delete AppDelegate::get();
+}
+
+TEST_F(SceneFlowTest, goingToTheBackgroundStopsTheLoopAndSilencesTheMusic) {
+    AppDelegate::create({})->applicationDidFinishLaunching();
+    h->runFrames(1);
+    Director* d = Director::getInstance();
+    d->applicationDidEnterBackground();
+    EXPECT_FALSE(d->isAnimating());
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.f);
+    d->applicationWillEnterForeground();
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 1.f);
+    delete AppDelegate::get();
+}
