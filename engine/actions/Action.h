@@ -19,7 +19,9 @@ public:
 
     // Binds the action to its node and resets its progress.
     virtual void startWithTarget(Node* target);
-    // Called when the action finishes or is stopped; detaches it from the node.
+    // Called when the action finishes or is stopped; detaches it from the node
+    // and may leave the node tidy (a blink shows it again). Not called when
+    // the node is destroyed: its actions then only lose their target.
     virtual void stop();
     virtual bool isDone() const = 0;
     // Advances by dt seconds. Returns the part of dt the action did not need

@@ -58,7 +58,7 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
 
         bool known = name == "--frames" || name == "--fixed-clock" || name == "--data-dir" ||
                      name == "--size" || name == "--script" || name == "--shots" || name == "--demo" ||
-                     name == "--ads";
+                     name == "--ads" || name == "--level";
         if (!known) {
             log("options: unknown option '%s' ignored", args[i].c_str());
             continue;
@@ -88,6 +88,13 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
                 o.fixedClock = s;
             } else {
                 log("options: --fixed-clock wants epoch seconds, not '%s'; ignored", value.c_str());
+            }
+        } else if (name == "--level") {
+            long n = 0;
+            if (parseInteger(value, n) && n >= 1 && n <= 102) {
+                o.level = static_cast<int>(n);
+            } else {
+                log("options: --level wants a level number from 1 to 102, not '%s'; ignored", value.c_str());
             }
         } else if (name == "--ads") {
             if (value == "fail" || value == "succeed") {

@@ -21,7 +21,8 @@ struct DesktopOptions {
     std::string script;                      // --script FILE
     std::string shotsDir;                    // --shots DIR
     std::string demo;                        // --demo NAME
-    bool adsFail = false;                    // --ads fail: rewarded videos are refused (--ads succeed: watched)
+    bool adsFail = false;                    // --ads fail: refuse rewarded videos (succeed: the default)
+    int level = 0;                           // --level N: start straight in play of level N (1..102)
 
     // argv[0] is the program and is skipped.
     static DesktopOptions parse(int argc, const char* const* argv);

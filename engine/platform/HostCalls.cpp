@@ -97,14 +97,14 @@ HostValue HostCalls::dispatch(const HostCall& call, std::optional<HostSignature:
         return {};
     }
     if (!signature->accepts(call.args)) {
-        log("host calls: %s.%s%s called with %zu argument(s) of other types; not called", call.classPath.c_str(),
-            call.method.c_str(), call.signature.c_str(), call.args.size());
+        log("host calls: %s.%s%s called with %zu argument(s) of other types; not called",
+            call.classPath.c_str(), call.method.c_str(), call.signature.c_str(), call.args.size());
         return {};
     }
     HostValue result = HostCalls::current().invoke(call, *signature);
     if (!holds(result, signature->result) && !std::holds_alternative<std::monostate>(result)) {
-        log("host calls: %s.%s%s gave back a value of another type; using the default", call.classPath.c_str(),
-            call.method.c_str(), call.signature.c_str());
+        log("host calls: %s.%s%s gave back a value of another type; using the default",
+            call.classPath.c_str(), call.method.c_str(), call.signature.c_str());
         return {};
     }
     return result;
@@ -134,10 +134,12 @@ bool HostSignature::accepts(const std::vector<HostValue>& args) const {
     return true;
 }
 
-HostValue HostCalls::call(const HostCall& c) { return dispatch(c, std::nullopt); }
+HostValue HostCalls::call(const HostCall& c) {
+    return dispatch(c, std::nullopt);
+}
 
-void HostCalls::callVoid(const std::string& classPath, const std::string& method, const std::string& signature,
-                         std::vector<HostValue> args) {
+void HostCalls::callVoid(const std::string& classPath, const std::string& method,
+                         const std::string& signature, std::vector<HostValue> args) {
     dispatch({classPath, method, signature, std::move(args)}, HostSignature::Type::Void);
 }
 
@@ -148,8 +150,8 @@ int HostCalls::callInt(const std::string& classPath, const std::string& method, 
     return i ? *i : fallback;
 }
 
-bool HostCalls::callBool(const std::string& classPath, const std::string& method, const std::string& signature,
-                         std::vector<HostValue> args, bool fallback) {
+bool HostCalls::callBool(const std::string& classPath, const std::string& method,
+                         const std::string& signature, std::vector<HostValue> args, bool fallback) {
     HostValue v = dispatch({classPath, method, signature, std::move(args)}, HostSignature::Type::Bool);
     const bool* b = std::get_if<bool>(&v);
     return b ? *b : fallback;
@@ -162,7 +164,9 @@ std::string HostCalls::callString(const std::string& classPath, const std::strin
     return s ? std::move(*s) : std::string();
 }
 
-HostCalls& HostCalls::current() { return *slot(); }
+HostCalls& HostCalls::current() {
+    return *slot();
+}
 
 void HostCalls::setCurrent(std::unique_ptr<HostCalls> calls) {
     slot() = calls ? std::move(calls) : std::make_unique<NoHostCalls>();

@@ -56,12 +56,13 @@ class HostCalls {
 public:
     virtual ~HostCalls() = default;
 
-    static void callVoid(const std::string& classPath, const std::string& method, const std::string& signature,
-                         std::vector<HostValue> args = {});
+    static void callVoid(const std::string& classPath, const std::string& method,
+                         const std::string& signature, std::vector<HostValue> args = {});
     static int callInt(const std::string& classPath, const std::string& method, const std::string& signature,
                        std::vector<HostValue> args = {}, int fallback = 0);
-    static bool callBool(const std::string& classPath, const std::string& method, const std::string& signature,
-                         std::vector<HostValue> args = {}, bool fallback = false);
+    static bool callBool(const std::string& classPath, const std::string& method,
+                         const std::string& signature, std::vector<HostValue> args = {},
+                         bool fallback = false);
     static std::string callString(const std::string& classPath, const std::string& method,
                                   const std::string& signature, std::vector<HostValue> args = {});
 

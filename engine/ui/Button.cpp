@@ -11,7 +11,9 @@ namespace {
 constexpr Color3B kGreyed{128, 128, 128};
 }  // namespace
 
-Ref<Button> Button::create() { return makeRef<Button>(); }
+Ref<Button> Button::create() {
+    return makeRef<Button>();
+}
 
 Ref<Button> Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
                            TextureResType type) {
@@ -99,7 +101,9 @@ void Button::setZoomScale(float scale) {
     refreshLook();
 }
 
-void Button::onPressStateChanged() { refreshLook(); }
+void Button::onPressStateChanged() {
+    refreshLook();
+}
 
 void Button::refreshLook() {
     Size box = getContentSize();
@@ -107,8 +111,10 @@ void Button::refreshLook() {
     float zoom = 1.f;
     Color3B tint = Color3B::WHITE;
     if (!isBright()) {
-        if (disabled_->hasFrame()) shown = disabled_.get();
-        else tint = kGreyed;
+        if (disabled_->hasFrame())
+            shown = disabled_.get();
+        else
+            tint = kGreyed;
     } else if (isHighlighted()) {
         if (pressed_->hasFrame()) shown = pressed_.get();
         if (pressedAction_ || !pressed_->hasFrame()) zoom = 1.f + zoomScale_;
@@ -129,15 +135,15 @@ void Button::setTitleText(const std::string& text) {
     titleText_ = text;
     if (title_) {
         title_->setString(text);
-    } else if (!text.empty()) {
-        if (titleFont_.empty()) log("button: title \"%s\" has no font yet", text.c_str());
-        else rebuildTitle();
+    } else {
+        rebuildTitle();  // shows nothing until there is a font
     }
 }
 
 void Button::setTitleFontName(const std::string& fontFile) {
     if (fontFile == titleFont_) return;
     titleFont_ = fontFile;
+    titleFontFailed_ = false;
     rebuildTitle();
 }
 
@@ -154,9 +160,14 @@ void Button::setTitleColor(Color3B colour) {
 void Button::rebuildTitle() {
     if (title_) title_->removeFromParent();
     title_.reset();
-    if (titleFont_.empty() || titleText_.empty()) return;
+    // A font that failed once is not tried (and reported) again for every
+    // new title text.
+    if (titleFont_.empty() || titleText_.empty() || titleFontFailed_) return;
     title_ = Label::createWithTTF(titleText_, titleFont_, titleSize_);  // logs when the font fails
-    if (!title_) return;
+    if (!title_) {
+        titleFontFailed_ = true;
+        return;
+    }
     title_->setTextColor(Color4B{titleColour_, 255});
     addChild(title_, 1);
     refreshLook();

@@ -81,6 +81,7 @@ private:
     std::string titleText_, titleFont_;
     float titleSize_ = 24.f;
     Color3B titleColour_ = Color3B::WHITE;
+    bool titleFontFailed_ = false;
     bool scale9_ = false;
     bool customSize_ = false;
     bool pressedAction_ = false;

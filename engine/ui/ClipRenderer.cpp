@@ -8,7 +8,8 @@ namespace {
 
 Vertex lerp(const Vertex& a, const Vertex& b, float t) {
     auto mix = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+        return static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
     };
     return Vertex{a.position + (b.position - a.position) * t,
                   Color4B{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
@@ -33,8 +34,8 @@ int clipAgainst(const Vertex* in, int n, Vertex* out, Side side) {
 
 }  // namespace
 
-void ClipRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                                 int indexCount, BlendMode blend) {
+void ClipRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                                 const int* indices, int indexCount, BlendMode blend) {
     outVertices_.clear();
     outIndices_.clear();
     float x0 = clip_.getMinX(), x1 = clip_.getMaxX(), y0 = clip_.getMinY(), y1 = clip_.getMaxY();
@@ -43,8 +44,10 @@ void ClipRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int v
         bool bad = false;
         for (int k = 0; k < 3; ++k) {
             int idx = indices[i + k];
-            if (idx < 0 || idx >= vertexCount) bad = true;
-            else tri[k] = vertices[idx];
+            if (idx < 0 || idx >= vertexCount)
+                bad = true;
+            else
+                tri[k] = vertices[idx];
         }
         if (bad) continue;
         auto inside = [&](const Vertex& v) {
@@ -71,8 +74,8 @@ void ClipRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int v
         }
     }
     if (outIndices_.empty()) return;
-    target_.drawTriangles(texture, outVertices_.data(), static_cast<int>(outVertices_.size()), outIndices_.data(),
-                          static_cast<int>(outIndices_.size()), blend);
+    target_.drawTriangles(texture, outVertices_.data(), static_cast<int>(outVertices_.size()),
+                          outIndices_.data(), static_cast<int>(outIndices_.size()), blend);
 }
 
 }  // namespace quill::ui

@@ -15,8 +15,8 @@ public:
     ClipRenderer(Renderer& target, Rect clip) : target_(target), clip_(clip) {}
 
     void beginFrame(Color4B clear, Size designVisible) override { target_.beginFrame(clear, designVisible); }
-    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                       BlendMode blend) override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendMode blend) override;
     void endFrame() override { target_.endFrame(); }
     Size getPixelSize() const override { return target_.getPixelSize(); }
 

@@ -2,7 +2,9 @@
 
 namespace quill::ui {
 
-Widget* Helper::seekWidgetByName(Node* root, const std::string& name) { return seekByName<Widget>(root, name); }
+Widget* Helper::seekWidgetByName(Node* root, const std::string& name) {
+    return seekByName<Widget>(root, name);
+}
 
 Node* Helper::seekNodeByName(Node* root, const std::string& name) {
     return seekFirst(root, name, [](Node*) { return true; });

@@ -20,7 +20,8 @@ public:
     // The first node of that name that is a T: seekByName<Button>(root, "CloseButton").
     template <class T>
     static T* seekByName(Node* root, const std::string& name) {
-        return dynamic_cast<T*>(seekFirst(root, name, [](Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
+        return dynamic_cast<T*>(
+            seekFirst(root, name, [](Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
     }
 
 private:

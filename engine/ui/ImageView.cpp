@@ -2,7 +2,9 @@
 
 namespace quill::ui {
 
-Ref<ImageView> ImageView::create() { return makeRef<ImageView>(); }
+Ref<ImageView> ImageView::create() {
+    return makeRef<ImageView>();
+}
 
 Ref<ImageView> ImageView::create(const std::string& image, TextureResType type) {
     Ref<SpriteFrame> frame = WidgetImage::findFrame(image, type, "image view");

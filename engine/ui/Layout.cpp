@@ -2,14 +2,18 @@
 
 namespace quill::ui {
 
-Ref<Layout> Layout::create() { return makeRef<Layout>(); }
+Ref<Layout> Layout::create() {
+    return makeRef<Layout>();
+}
 
 Layout::Layout() {
     setAnchorPoint({0.f, 0.f});
     bgImage_ = WidgetImage::create();
 }
 
-void Layout::setBackGroundColorType(BackGroundColorType type) { colourType_ = type; }
+void Layout::setBackGroundColorType(BackGroundColorType type) {
+    colourType_ = type;
+}
 
 void Layout::setBackGroundColor(Color3B colour) {
     bgColour_ = colour;

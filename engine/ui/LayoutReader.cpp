@@ -6,8 +6,8 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -34,6 +34,7 @@ using json = nlohmann::json;
 // Coordinates, sizes and angles beyond this are typing accidents; keeping
 // them finite and small keeps every later computation sane.
 constexpr float kMaxCoordinate = 100000.f;
+constexpr std::size_t kMaxTextBytes = 4096;
 
 // State shared by one load and the files it includes.
 struct Load {
@@ -71,7 +72,8 @@ bool nestsDeeperThan(const std::string& text, int limit) {
 // (or by a hostile include) must not hang the reader or fill memory.
 constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
-bool readLayoutFile(const std::string& full, const std::string& source, const std::string& who, std::string& out) {
+bool readLayoutFile(const std::string& full, const std::string& source, const std::string& who,
+                    std::string& out) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) {
         log("%s: %s is not a regular file", who.c_str(), source.c_str());
@@ -146,6 +148,20 @@ public:
         return true;
     }
 
+    // Shown text: longer than any screen holds is a broken file, and would
+    // make a texture far too large to render.
+    bool text(const char* key, std::string& out) const {
+        if (!string(key, out)) return false;
+        if (out.size() > kMaxTextBytes) {
+            log("%s: \"%s\" is longer than %zu bytes; cut", who().c_str(), key, kMaxTextBytes);
+            std::size_t cut = kMaxTextBytes;
+            while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+                --cut;  // whole characters
+            out.resize(cut);
+        }
+        return true;
+    }
+
     bool vec2(const char* key, Vec2& out, float lo = -kMaxCoordinate, float hi = kMaxCoordinate) const {
         const json* v = find(key);
         if (!v) return false;
@@ -171,8 +187,9 @@ public:
         if (!v) return false;
         if (v->is_string()) {
             const std::string s = v->get<std::string>();
-            if (s.size() == 7 && s[0] == '#' &&
-                std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+            if (s.size() == 7 && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), [](char c) {
+                    return std::isxdigit(static_cast<unsigned char>(c));
+                })) {
                 unsigned long rgb = std::stoul(s.substr(1), nullptr, 16);
                 out = Color3B{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                               static_cast<std::uint8_t>(rgb)};
@@ -254,7 +271,8 @@ void readLayoutFields(const Element& e, Layout* l) {
     Color3B c;
     if (e.colour("backgroundColor", c)) l->setBackGroundColor(c);
     int opacity = 255;
-    if (e.integer("backgroundOpacity", opacity, 0, 255)) l->setBackGroundColorOpacity(static_cast<std::uint8_t>(opacity));
+    if (e.integer("backgroundOpacity", opacity, 0, 255))
+        l->setBackGroundColorOpacity(static_cast<std::uint8_t>(opacity));
     bool on = false;
     if (e.boolean("backgroundScale9", on)) l->setBackGroundImageScale9Enabled(on);
     CapInsets in;
@@ -284,10 +302,14 @@ Ref<Node> makeListView(const Element& e) {
     if (e.number("itemsMargin", margin, 0.f, kMaxCoordinate)) l->setItemsMargin(margin);
     std::string gravity;
     if (e.string("gravity", gravity)) {
-        if (gravity == "left") l->setGravity(ListView::Gravity::LEFT);
-        else if (gravity == "right") l->setGravity(ListView::Gravity::RIGHT);
-        else if (gravity == "center") l->setGravity(ListView::Gravity::CENTER_HORIZONTAL);
-        else e.bad("gravity", "\"left\", \"center\" or \"right\"");
+        if (gravity == "left")
+            l->setGravity(ListView::Gravity::LEFT);
+        else if (gravity == "right")
+            l->setGravity(ListView::Gravity::RIGHT);
+        else if (gravity == "center")
+            l->setGravity(ListView::Gravity::CENTER_HORIZONTAL);
+        else
+            e.bad("gravity", "\"left\", \"center\" or \"right\"");
     }
     bool inertia = true;
     if (e.boolean("inertia", inertia)) l->setInertiaScrollEnabled(inertia);
@@ -312,7 +334,7 @@ Ref<Node> makeButton(const Element& e) {
     if (e.colour("titleColor", c)) b->setTitleColor(c);
     std::string text, font;
     e.string("titleFont", font);
-    if (e.string("title", text) && !text.empty() && font.empty()) {
+    if (e.text("title", text) && !text.empty() && font.empty()) {
         log("%s: has a title but no \"titleFont\"", e.who().c_str());
     } else {
         b->setTitleFontName(font);
@@ -355,20 +377,23 @@ Ref<Node> makeText(const Element& e) {
     float size = 24.f;
     if (e.number("fontSize", size, 1.f, 512.f)) t->setFontSize(size);
     std::string text;
-    if (e.string("text", text)) t->setString(text);
+    if (e.text("text", text)) t->setString(text);
     Size area;
     if (e.size("areaSize", area)) t->setTextAreaSize(area);
     t->setTextHorizontalAlignment(readHAlign(e));
     t->setTextVerticalAlignment(readVAlign(e));
     std::string font;
-    if (!e.string("font", font) || font.empty()) log("%s: has no \"font\"", e.who().c_str());
-    else t->setFontName(font);
+    if (!e.string("font", font) || font.empty())
+        log("%s: has no \"font\"", e.who().c_str());
+    else
+        t->setFontName(font);
     Color3B c;
     if (e.colour("textColor", c)) t->setTextColor(Color4B{c, 255});
     int outline = 0;
     Color3B outlineColour = Color3B::BLACK;
     e.colour("outlineColor", outlineColour);
-    if (e.integer("outlineSize", outline, 0, 64) && outline > 0) t->enableOutline(Color4B{outlineColour, 255}, outline);
+    if (e.integer("outlineSize", outline, 0, 64) && outline > 0)
+        t->enableOutline(Color4B{outlineColour, 255}, outline);
     bool shadow = false;
     if (e.boolean("shadow", shadow) && shadow) t->enableShadow();
     return t;
@@ -378,7 +403,7 @@ Ref<Node> makeTextAtlas(const Element& e) {
     Ref<TextAtlas> t = TextAtlas::create();
     std::string text, atlas, first = "0";
     int w = 0, h = 0;
-    e.string("text", text);
+    e.text("text", text);
     e.string("firstChar", first);
     bool sized = e.integer("glyphWidth", w, 1, 4096);
     sized = e.integer("glyphHeight", h, 1, 4096) && sized;
@@ -394,9 +419,11 @@ Ref<Node> makeTextAtlas(const Element& e) {
 Ref<Node> makeTextBMFont(const Element& e) {
     Ref<TextBMFont> t = TextBMFont::create();
     std::string text, font;
-    if (e.string("text", text)) t->setString(text);
-    if (!e.string("font", font) || font.empty()) log("%s: has no \"font\"", e.who().c_str());
-    else t->setFntFile(font);  // logs when the font is unusable
+    if (e.text("text", text)) t->setString(text);
+    if (!e.string("font", font) || font.empty())
+        log("%s: has no \"font\"", e.who().c_str());
+    else
+        t->setFntFile(font);  // logs when the font is unusable
     return t;
 }
 
@@ -423,9 +450,12 @@ Ref<Node> makeLoadingBar(const Element& e) {
     if (e.number("percent", percent, 0.f, 100.f)) b->setPercent(percent);
     std::string dir;
     if (e.string("direction", dir)) {
-        if (dir == "left") b->setDirection(LoadingBar::Direction::LEFT);
-        else if (dir == "right") b->setDirection(LoadingBar::Direction::RIGHT);
-        else e.bad("direction", "\"left\" or \"right\"");
+        if (dir == "left")
+            b->setDirection(LoadingBar::Direction::LEFT);
+        else if (dir == "right")
+            b->setDirection(LoadingBar::Direction::RIGHT);
+        else
+            e.bad("direction", "\"left\" or \"right\"");
     }
     return b;
 }
@@ -445,7 +475,8 @@ Ref<Node> makeInclude(const Element& e, Load& load, int depth) {
         return nullptr;
     }
     if (std::find(load.files.begin(), load.files.end(), full) != load.files.end()) {
-        log("%s: includes %s, which is already being loaded (a cycle); skipped", e.who().c_str(), file.c_str());
+        log("%s: includes %s, which is already being loaded (a cycle); skipped", e.who().c_str(),
+            file.c_str());
         return nullptr;
     }
     std::string text;
@@ -507,7 +538,8 @@ Ref<Node> buildElement(const json& j, const std::string& source, Load& load, int
     }
     if (++load.elements > LayoutReader::kMaxElements) {
         if (!load.countLogged)
-            log("layout %s: more than %d elements; the rest are skipped", source.c_str(), LayoutReader::kMaxElements);
+            log("layout %s: more than %d elements; the rest are skipped", source.c_str(),
+                LayoutReader::kMaxElements);
         load.countLogged = true;
         return nullptr;
     }
@@ -527,18 +559,30 @@ Ref<Node> buildElement(const json& j, const std::string& source, Load& load, int
     }
 
     Ref<Node> node;
-    if (type == "Node") node = Node::create();
-    else if (type == "Sprite") node = makeSprite(e);
-    else if (type == "Layout" || type == "Panel") node = makeLayout(e);
-    else if (type == "ListView") node = makeListView(e);
-    else if (type == "Button") node = makeButton(e);
-    else if (type == "ImageView") node = makeImageView(e);
-    else if (type == "Text") node = makeText(e);
-    else if (type == "TextAtlas") node = makeTextAtlas(e);
-    else if (type == "TextBMFont") node = makeTextBMFont(e);
-    else if (type == "Slider") node = makeSlider(e);
-    else if (type == "LoadingBar") node = makeLoadingBar(e);
-    else if (type == "Include") node = makeInclude(e, load, depth);
+    if (type == "Node")
+        node = Node::create();
+    else if (type == "Sprite")
+        node = makeSprite(e);
+    else if (type == "Layout" || type == "Panel")
+        node = makeLayout(e);
+    else if (type == "ListView")
+        node = makeListView(e);
+    else if (type == "Button")
+        node = makeButton(e);
+    else if (type == "ImageView")
+        node = makeImageView(e);
+    else if (type == "Text")
+        node = makeText(e);
+    else if (type == "TextAtlas")
+        node = makeTextAtlas(e);
+    else if (type == "TextBMFont")
+        node = makeTextBMFont(e);
+    else if (type == "Slider")
+        node = makeSlider(e);
+    else if (type == "LoadingBar")
+        node = makeLoadingBar(e);
+    else if (type == "Include")
+        node = makeInclude(e, load, depth);
     else {
         log("%s: unknown type \"%s\"; skipped", e.who().c_str(), type.c_str());
         return nullptr;
@@ -556,8 +600,10 @@ Ref<Node> buildElement(const json& j, const std::string& source, Load& load, int
                 Ref<Node> child = buildElement(c, source, load, depth + 1, node.get());
                 if (!child) continue;
                 auto* item = dynamic_cast<Widget*>(child.get());
-                if (list && item) list->pushBackCustomItem(item);
-                else node->addChild(child);
+                if (list && item)
+                    list->pushBackCustomItem(item);
+                else
+                    node->addChild(child);
             }
         }
     }
@@ -570,7 +616,8 @@ Ref<Node> loadText(const std::string& text, const std::string& source, Load& loa
         return nullptr;
     }
     if (nestsDeeperThan(text, LayoutReader::kMaxJsonNesting)) {
-        log("layout %s: nested deeper than %d brackets; refused", source.c_str(), LayoutReader::kMaxJsonNesting);
+        log("layout %s: nested deeper than %d brackets; refused", source.c_str(),
+            LayoutReader::kMaxJsonNesting);
         return nullptr;
     }
     json doc;
@@ -581,7 +628,8 @@ Ref<Node> loadText(const std::string& text, const std::string& source, Load& loa
         return nullptr;
     }
     if (!doc.is_object()) {
-        log("layout %s: should be an object with a \"root\" element, not %s", source.c_str(), doc.type_name());
+        log("layout %s: should be an object with a \"root\" element, not %s", source.c_str(),
+            doc.type_name());
         return nullptr;
     }
     auto version = doc.find("version");
@@ -589,8 +637,8 @@ Ref<Node> loadText(const std::string& text, const std::string& source, Load& loa
         if (!version->is_number()) {
             log("layout %s: \"version\" should be a number", source.c_str());
         } else if (version->get<double>() > LayoutReader::kFormatVersion) {
-            log("layout %s: version %g is newer than this reader (%d)", source.c_str(), version->get<double>(),
-                LayoutReader::kFormatVersion);
+            log("layout %s: version %g is newer than this reader (%d)", source.c_str(),
+                version->get<double>(), LayoutReader::kFormatVersion);
             return nullptr;
         }
     }

@@ -31,7 +31,9 @@ private:
 };
 }  // namespace
 
-Ref<ListView> ListView::create() { return makeRef<ListView>(); }
+Ref<ListView> ListView::create() {
+    return makeRef<ListView>();
+}
 
 ListView::ListView() {
     container_ = Layout::create();
@@ -43,7 +45,9 @@ ListView::ListView() {
 
 // --- items --------------------------------------------------------------------------
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, items_.size()); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, items_.size());
+}
 
 void ListView::insertCustomItem(Widget* item, std::size_t index) {
     if (!item || getIndex(item) >= 0) return;
@@ -78,7 +82,9 @@ void ListView::removeAllItems() {
     refreshView();
 }
 
-Widget* ListView::getItem(std::size_t index) const { return index < items_.size() ? items_[index].get() : nullptr; }
+Widget* ListView::getItem(std::size_t index) const {
+    return index < items_.size() ? items_[index].get() : nullptr;
+}
 
 std::vector<Widget*> ListView::getItems() const {
     std::vector<Widget*> out;
@@ -130,8 +136,10 @@ void ListView::refreshView() {
         Rect box = item->getBoundingBox();
         Vec2 fromCorner = item->getPosition() - box.origin;
         float x = 0.f;
-        if (gravity_ == Gravity::RIGHT) x = view.width - box.size.width;
-        else if (gravity_ == Gravity::CENTER_HORIZONTAL) x = (view.width - box.size.width) * 0.5f;
+        if (gravity_ == Gravity::RIGHT)
+            x = view.width - box.size.width;
+        else if (gravity_ == Gravity::CENTER_HORIZONTAL)
+            x = (view.width - box.size.width) * 0.5f;
         item->setPosition(Vec2{x, top - box.size.height} + fromCorner);
         top -= box.size.height + margin_;
     }
@@ -197,7 +205,8 @@ void ListView::trackMove(Widget* sender, Touch* touch) {
     }
     setOffsetClamped(startOffset_ + dy);
     samples_.push_back({time_, offset_});
-    while (samples_.size() > 2 && time_ - samples_.front().time > 4 * kVelocityWindow) samples_.erase(samples_.begin());
+    while (samples_.size() > 2 && time_ - samples_.front().time > 4 * kVelocityWindow)
+        samples_.erase(samples_.begin());
 }
 
 void ListView::endTracking(bool coast) {
@@ -223,10 +232,18 @@ void ListView::endTracking(bool coast) {
 
 void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     switch (type) {
-        case TouchEventType::BEGAN: beginTracking(touch); break;
-        case TouchEventType::MOVED: trackMove(sender, touch); break;
-        case TouchEventType::ENDED: endTracking(true); break;
-        case TouchEventType::CANCELED: endTracking(false); break;
+        case TouchEventType::BEGAN:
+            beginTracking(touch);
+            break;
+        case TouchEventType::MOVED:
+            trackMove(sender, touch);
+            break;
+        case TouchEventType::ENDED:
+            endTracking(true);
+            break;
+        case TouchEventType::CANCELED:
+            endTracking(false);
+            break;
     }
 }
 

@@ -5,7 +5,9 @@
 
 namespace quill::ui {
 
-Ref<LoadingBar> LoadingBar::create() { return makeRef<LoadingBar>(); }
+Ref<LoadingBar> LoadingBar::create() {
+    return makeRef<LoadingBar>();
+}
 
 Ref<LoadingBar> LoadingBar::create(const std::string& image, TextureResType type, float percent) {
     Ref<SpriteFrame> frame = WidgetImage::findFrame(image, type, "loading bar");

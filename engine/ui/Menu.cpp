@@ -6,7 +6,9 @@
 
 namespace quill {
 
-Ref<Menu> Menu::create() { return makeRef<Menu>(); }
+Ref<Menu> Menu::create() {
+    return makeRef<Menu>();
+}
 
 Ref<Menu> Menu::create(const std::vector<MenuItem*>& items) {
     Ref<Menu> m = makeRef<Menu>();
@@ -40,7 +42,8 @@ Menu::Menu() {
         Ref<MenuItem> item = selected_;
         select(nullptr);
         // Only a lift on the item that is still under the finger counts.
-        if (item && enabled_ && item->getParent() == this && item->hitTest(t->getLocation())) item->activate();
+        if (item && enabled_ && item->getParent() == this && item->hitTest(t->getLocation()))
+            item->activate();
     };
     listener_->onTouchCancelled = [this](Touch*, Event*) {
         tracking_ = false;

@@ -2,7 +2,9 @@
 
 namespace quill {
 
-Ref<MenuItem> MenuItem::create(Callback callback) { return makeRef<MenuItem>(std::move(callback)); }
+Ref<MenuItem> MenuItem::create(Callback callback) {
+    return makeRef<MenuItem>(std::move(callback));
+}
 
 MenuItem::MenuItem(Callback callback) : callback_(std::move(callback)) {
     setAnchorPoint({0.5f, 0.5f});
@@ -18,8 +20,12 @@ void MenuItem::activate() {
     cb(this);
 }
 
-void MenuItem::selected() { selected_ = true; }
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::selected() {
+    selected_ = true;
+}
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
 void MenuItem::setEnabled(bool enabled) {
     enabled_ = enabled;

@@ -66,8 +66,10 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 void MenuItemSprite::refresh() {
     Node* shown = normal_.get();
-    if (!isEnabled() && disabled_) shown = disabled_.get();
-    else if (isEnabled() && isSelected() && pressed_) shown = pressed_.get();
+    if (!isEnabled() && disabled_)
+        shown = disabled_.get();
+    else if (isEnabled() && isSelected() && pressed_)
+        shown = pressed_.get();
     for (Node* n : {normal_.get(), pressed_.get(), disabled_.get()})
         if (n) n->setVisible(n == shown);
 }

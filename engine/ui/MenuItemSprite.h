@@ -18,7 +18,8 @@ class MenuItemSprite : public MenuItem {
 public:
     // Null (with one log line) without a normal image.
     static Ref<MenuItemSprite> create(Node* normal, Node* pressed, Callback callback = nullptr);
-    static Ref<MenuItemSprite> create(Node* normal, Node* pressed, Node* disabled, Callback callback = nullptr);
+    static Ref<MenuItemSprite> create(Node* normal, Node* pressed, Node* disabled,
+                                      Callback callback = nullptr);
     MenuItemSprite(Node* normal, Node* pressed, Node* disabled, Callback callback);
 
     void setNormalImage(Node* image);

@@ -4,7 +4,9 @@
 
 namespace quill::ui {
 
-Ref<Slider> Slider::create() { return makeRef<Slider>(); }
+Ref<Slider> Slider::create() {
+    return makeRef<Slider>();
+}
 
 Slider::Slider() {
     bar_ = WidgetImage::create();

@@ -4,7 +4,9 @@
 
 namespace quill::ui {
 
-Ref<Text> Text::create() { return makeRef<Text>(); }
+Ref<Text> Text::create() {
+    return makeRef<Text>();
+}
 
 Ref<Text> Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
     Ref<Text> t = makeRef<Text>();

@@ -6,7 +6,9 @@
 
 namespace quill::ui {
 
-Ref<TextAtlas> TextAtlas::create() { return makeRef<TextAtlas>(); }
+Ref<TextAtlas> TextAtlas::create() {
+    return makeRef<TextAtlas>();
+}
 
 Ref<TextAtlas> TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                  int itemHeight, const std::string& startCharMap) {
@@ -17,13 +19,14 @@ Ref<TextAtlas> TextAtlas::create(const std::string& text, const std::string& cha
 
 TextAtlas::TextAtlas() = default;
 
-bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                            const std::string& startCharMap) {
+bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
+                            int itemHeight, const std::string& startCharMap) {
     file_ = charMapFile;
     setLabel(nullptr);
     setString(text);
     if (itemWidth <= 0 || itemHeight <= 0 || itemWidth > 4096 || itemHeight > 4096) {
-        log("text atlas: cells of %dx%d in %s are not a usable size", itemWidth, itemHeight, charMapFile.c_str());
+        log("text atlas: cells of %dx%d in %s are not a usable size", itemWidth, itemHeight,
+            charMapFile.c_str());
         return false;
     }
     if (FileUtils::getInstance()->fullPathForFilename(charMapFile).empty()) {

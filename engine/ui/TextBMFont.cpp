@@ -2,7 +2,9 @@
 
 namespace quill::ui {
 
-Ref<TextBMFont> TextBMFont::create() { return makeRef<TextBMFont>(); }
+Ref<TextBMFont> TextBMFont::create() {
+    return makeRef<TextBMFont>();
+}
 
 Ref<TextBMFont> TextBMFont::create(const std::string& text, const std::string& fntFile) {
     Ref<TextBMFont> t = makeRef<TextBMFont>();

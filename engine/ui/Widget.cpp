@@ -8,7 +8,9 @@
 
 namespace quill::ui {
 
-Ref<Widget> Widget::create() { return makeRef<Widget>(); }
+Ref<Widget> Widget::create() {
+    return makeRef<Widget>();
+}
 
 Widget::Widget() {
     setAnchorPoint({0.5f, 0.5f});

@@ -9,11 +9,16 @@
 
 namespace quill::ui {
 
-Ref<WidgetImage> WidgetImage::create() { return makeRef<WidgetImage>(); }
+Ref<WidgetImage> WidgetImage::create() {
+    return makeRef<WidgetImage>();
+}
 
-WidgetImage::WidgetImage() { setAnchorPoint({0.5f, 0.5f}); }
+WidgetImage::WidgetImage() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-Ref<SpriteFrame> WidgetImage::findFrame(const std::string& name, TextureResType type, const std::string& who) {
+Ref<SpriteFrame> WidgetImage::findFrame(const std::string& name, TextureResType type,
+                                        const std::string& who) {
     if (name.empty()) return nullptr;
     if (type == TextureResType::PLIST) {
         SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
@@ -40,7 +45,9 @@ void WidgetImage::setFrame(SpriteFrame* frame) {
     }
 }
 
-Size WidgetImage::getFrameSize() const { return frame_ ? frame_->getOriginalSize() : Size{}; }
+Size WidgetImage::getFrameSize() const {
+    return frame_ ? frame_->getOriginalSize() : Size{};
+}
 
 void WidgetImage::setSliced(bool sliced) {
     if (sliced == sliced_) return;
@@ -116,16 +123,18 @@ void WidgetImage::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         in.top = std::clamp(in.top, 0.f, th - in.bottom);
         // A box smaller than its corners squeezes the corners alike rather
         // than letting them overlap.
-        float sx = in.left + in.right > width && in.left + in.right > 0.f ? width / (in.left + in.right) : 1.f;
-        float sy = in.bottom + in.top > height && in.bottom + in.top > 0.f ? height / (in.bottom + in.top) : 1.f;
+        float sx =
+            in.left + in.right > width && in.left + in.right > 0.f ? width / (in.left + in.right) : 1.f;
+        float sy =
+            in.bottom + in.top > height && in.bottom + in.top > 0.f ? height / (in.bottom + in.top) : 1.f;
         float xs[4] = {left, left + in.left * sx, left + width - in.right * sx, left + width};
         float ys[4] = {0.f, in.bottom * sy, height - in.top * sy, height};
         float us[4] = {0.f, in.left / tw, 1.f - in.right / tw, 1.f};
         float vs[4] = {0.f, in.bottom / th, 1.f - in.top / th, 1.f};
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
-                addPatch(nodeToWorld, Rect{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]}, us[col],
-                         vs[row], us[col + 1], vs[row + 1], colour);
+                addPatch(nodeToWorld, Rect{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                         us[col], vs[row], us[col + 1], vs[row + 1], colour);
     }
     if (indices_.empty()) return;
     renderer.drawTriangles(frame_->getTexture(), vertices_.data(), static_cast<int>(vertices_.size()),

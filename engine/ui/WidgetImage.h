@@ -58,7 +58,8 @@ public:
 private:
     // One quad: dest in local points, picture fractions u (left to right) and
     // v (bottom to top) of the trimmed picture.
-    void addPatch(const AffineTransform& t, Rect dest, float u0, float v0, float u1, float v1, Color4B colour);
+    void addPatch(const AffineTransform& t, Rect dest, float u0, float v0, float u1, float v1,
+                  Color4B colour);
 
     Ref<SpriteFrame> frame_;
     bool sliced_ = false;

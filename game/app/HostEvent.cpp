@@ -14,7 +14,9 @@ HostEvent* HostEvent::getInstance() {
     return instance;
 }
 
-void HostEvent::send(int event) { send(event, nullptr, nullptr); }
+void HostEvent::send(int event) {
+    send(event, nullptr, nullptr);
+}
 
 void HostEvent::send(int event, quill::Node* requester, AnswerCallback callback) {
     HostEvent* self = getInstance();
@@ -24,7 +26,9 @@ void HostEvent::send(int event, quill::Node* requester, AnswerCallback callback)
     CppCallJava::sendEvent(event, 0);
 }
 
-int HostEvent::getEvent() { return getInstance()->event_; }
+int HostEvent::getEvent() {
+    return getInstance()->event_;
+}
 
 bool HostEvent::isRewardedVideo(int event) {
     return event == kMapFreeCoins || event == kShopFreeCoins || event == kPauseVideo ||

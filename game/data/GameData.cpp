@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -162,35 +163,58 @@ bool GameData::isHaveSaveFile() {
     return false;
 }
 
+namespace {
+// The persistent whole-number and switch fields, by settings key. Saving and
+// the scripted state dump walk the same list, so a new field is added once.
+struct IntField {
+    const char* key;
+    int GameData::*member;
+};
+struct BoolField {
+    const char* key;
+    bool GameData::*member;
+};
+const IntField kIntFields[] = {
+    {"pUnlockLevel", &GameData::pUnlockLevel},
+    {"pLifeNumber", &GameData::pLifeNumber},
+    {"pJinbiNumber", &GameData::pJinbiNumber},
+    {"pZuanshiNumber", &GameData::pZuanshiNumber},
+    {"pAllStarsNumber", &GameData::pAllStarsNumber},
+    {"pChoosePet", &GameData::pChoosePet},
+    {"pPropsNum_ChuanChi", &GameData::pPropsNum_ChuanChi},
+    {"pPropsNum_ZhunXin", &GameData::pPropsNum_ZhunXin},
+    {"pPropsNum_ZhaDan", &GameData::pPropsNum_ZhaDan},
+    {"pPropsNum_QiCai", &GameData::pPropsNum_QiCai},
+    {"pPropsNum_TongSe", &GameData::pPropsNum_TongSe},
+    {"pPropsNum_BuShu5", &GameData::pPropsNum_BuShu5},
+    {"pPropsNum_ShiJian10", &GameData::pPropsNum_ShiJian10},
+    {"pCollectStarLevel", &GameData::pCollectStarLevel},
+    {"pMeiRiJinBiMoShiDay", &GameData::pMeiRiJinBiMoShiDay},
+    {"pMeiRiJinBiMoShiChances", &GameData::pMeiRiJinBiMoShiChances},
+};
+const BoolField kBoolFields[] = {
+    {"musicSwitch", &GameData::musicSwitch},   {"voiceSwitch", &GameData::voiceSwitch},
+    {"pGuide", &GameData::pGuide},             {"pGuideBaoQi", &GameData::pGuideBaoQi},
+    {"pGuideZhaDan", &GameData::pGuideZhaDan}, {"pGuideMiaoZhun", &GameData::pGuideMiaoZhun},
+    {"pGuideHuanQiu", &GameData::pGuideHuanQiu},
+};
+}  // namespace
+
 void GameData::saveData() {
     quill::SettingsStore* s = store();
-    s->setIntegerForKey("pUnlockLevel", pUnlockLevel);
-    s->setIntegerForKey("pLifeNumber", pLifeNumber);
-    s->setIntegerForKey("pJinbiNumber", pJinbiNumber);
-    s->setIntegerForKey("pZuanshiNumber", pZuanshiNumber);
-    s->setIntegerForKey("pAllStarsNumber", pAllStarsNumber);
-    s->setIntegerForKey("pChoosePet", pChoosePet);
+    for (const IntField& f : kIntFields) s->setIntegerForKey(f.key, this->*f.member);
+    for (const BoolField& f : kBoolFields) s->setBoolForKey(f.key, this->*f.member);
     char time[32];
     std::snprintf(time, sizeof time, "%ld", pRestoreLifeStartTime);
     s->setStringForKey("pRestoreLifeStartTime", time);
-    s->setIntegerForKey("pPropsNum_ChuanChi", pPropsNum_ChuanChi);
-    s->setIntegerForKey("pPropsNum_ZhunXin", pPropsNum_ZhunXin);
-    s->setIntegerForKey("pPropsNum_ZhaDan", pPropsNum_ZhaDan);
-    s->setIntegerForKey("pPropsNum_QiCai", pPropsNum_QiCai);
-    s->setIntegerForKey("pPropsNum_TongSe", pPropsNum_TongSe);
-    s->setIntegerForKey("pPropsNum_BuShu5", pPropsNum_BuShu5);
-    s->setIntegerForKey("pPropsNum_ShiJian10", pPropsNum_ShiJian10);
-    s->setIntegerForKey("pCollectStarLevel", pCollectStarLevel);
-    s->setBoolForKey("musicSwitch", musicSwitch);
-    s->setBoolForKey("voiceSwitch", voiceSwitch);
-    s->setBoolForKey("pGuide", pGuide);
-    s->setBoolForKey("pGuideBaoQi", pGuideBaoQi);
-    s->setBoolForKey("pGuideZhaDan", pGuideZhaDan);
-    s->setBoolForKey("pGuideMiaoZhun", pGuideMiaoZhun);
-    s->setBoolForKey("pGuideHuanQiu", pGuideHuanQiu);
-    s->setIntegerForKey("pMeiRiJinBiMoShiDay", pMeiRiJinBiMoShiDay);
-    s->setIntegerForKey("pMeiRiJinBiMoShiChances", pMeiRiJinBiMoShiChances);
     s->flush();
+}
+
+void GameData::writeState(nlohmann::json& out) const {
+    for (const IntField& f : kIntFields) out[f.key] = this->*f.member;
+    for (const BoolField& f : kBoolFields) out[f.key] = this->*f.member;
+    out["pRestoreLifeStartTime"] = std::to_string(pRestoreLifeStartTime);
+    out["curLevelIndex"] = curLevelIndex;
 }
 
 void GameData::readData() {

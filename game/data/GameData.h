@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "game/data/StageInfo.h"
@@ -58,6 +59,9 @@ public:
     bool isHaveSaveFile();
     // Writes every persistent field under its key, then flushes once.
     void saveData();
+    // Every persistent key with its value (and the level being played), for
+    // the state dumps of scripted runs.
+    void writeState(nlohmann::json& out) const;
     // Reads every persistent field, each with its current value as fallback;
     // the star total comes from the stage records instead.
     void readData();

@@ -57,13 +57,13 @@ JNIEXPORT jstring JNICALL Java_com_vexol_jni_JavaCallCpp_getWritablePath(JNIEnv*
     return path;
 }
 
-JNIEXPORT void JNICALL Java_com_vexol_jni_JavaCallCpp_onVideoSuccess(JNIEnv* /*env*/, jclass /*cls*/, jint event,
-                                                                     jint /*unused*/) {
+JNIEXPORT void JNICALL Java_com_vexol_jni_JavaCallCpp_onVideoSuccess(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                     jint event, jint /*unused*/) {
     answer("onVideoSuccess", event, true);
 }
 
-JNIEXPORT void JNICALL Java_com_vexol_jni_JavaCallCpp_onVideoFailure(JNIEnv* /*env*/, jclass /*cls*/, jint event,
-                                                                     jint /*unused*/) {
+JNIEXPORT void JNICALL Java_com_vexol_jni_JavaCallCpp_onVideoFailure(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                     jint event, jint /*unused*/) {
     answer("onVideoFailure", event, false);
 }
 

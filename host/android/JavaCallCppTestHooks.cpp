@@ -135,13 +135,14 @@ JNIEXPORT void JNICALL Java_com_vexol_jni_JavaCallCpp_reportForTest(JNIEnv*, jcl
 // read as the signature's parameter types; the result comes back as text, or
 // null when the call gave nothing (a void method, or the default of a failed
 // call).
-JNIEXPORT jstring JNICALL Java_com_vexol_jni_JavaCallCpp_hostCallForTest(JNIEnv* env, jclass, jstring classPath,
-                                                                         jstring method, jstring signature,
+JNIEXPORT jstring JNICALL Java_com_vexol_jni_JavaCallCpp_hostCallForTest(JNIEnv* env, jclass,
+                                                                         jstring classPath, jstring method,
+                                                                         jstring signature,
                                                                          jobjectArray args) {
     jstring out = nullptr;
     guarded("hostCallForTest", [&] {
-        quill::HostCall call{fromJavaString(env, classPath), fromJavaString(env, method),
-                             fromJavaString(env, signature), {}};
+        quill::HostCall call{
+            fromJavaString(env, classPath), fromJavaString(env, method), fromJavaString(env, signature), {}};
         std::optional<quill::HostSignature> sig = quill::HostSignature::parse(call.signature);
         jsize count = args ? env->GetArrayLength(args) : 0;
         for (jsize i = 0; i < count; ++i) {
@@ -149,7 +150,8 @@ JNIEXPORT jstring JNICALL Java_com_vexol_jni_JavaCallCpp_hostCallForTest(JNIEnv*
             std::string text = fromJavaString(env, static_cast<jstring>(element));
             env->DeleteLocalRef(element);
             using Type = quill::HostSignature::Type;
-            Type type = sig && static_cast<std::size_t>(i) < sig->params.size() ? sig->params[i] : Type::String;
+            Type type =
+                sig && static_cast<std::size_t>(i) < sig->params.size() ? sig->params[i] : Type::String;
             if (type == Type::Int) {
                 int v = 0;
                 std::from_chars(text.data(), text.data() + text.size(), v);
@@ -186,12 +188,17 @@ JNIEXPORT jstring JNICALL Java_com_vexol_jni_JavaCallCpp_stateForTest(JNIEnv* en
           << "eventValue=" << CppCallJava::eventValue << "\n"
           << "lastEvent=" << HostEvent::getEvent() << "\n"
           << "writableExists="
-          << (quill::FileUtils::getInstance()->isDirectoryExist(quill::FileUtils::getInstance()->getWritablePath())
+          << (quill::FileUtils::getInstance()->isDirectoryExist(
+                  quill::FileUtils::getInstance()->getWritablePath())
                   ? 1
                   : 0)
           << "\n"
           << "answers=" << p.answers << "\n"
-          << "answer=" << (p.answers == 0 ? "none" : p.lastOk ? "ok" : "null") << "\n"
+          << "answer="
+          << (p.answers == 0 ? "none"
+              : p.lastOk     ? "ok"
+                             : "null")
+          << "\n"
           << "answerNodeWasRequester=" << (p.nodeWasSelf ? 1 : 0) << "\n"
           << "answerFrame=" << p.frame << "\n"
           << "answerEvent=" << p.event << "\n"

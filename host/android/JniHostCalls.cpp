@@ -55,22 +55,26 @@ JniHostCalls::JniHostCalls(JavaVM* vm, JNIEnv* env) : vm_(vm) {
     jclass classClass = found(env->FindClass("java/lang/Class"));
     jclass own = found(env->FindClass("com/vexol/jni/JavaCallCpp"));
     jmethodID getLoader =
-        classClass ? found(env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;")) : nullptr;
+        classClass ? found(env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;"))
+                   : nullptr;
     if (own && getLoader) loader = found(env->CallObjectMethod(own, getLoader));
     if (!loader) {
         jclass threadClass = found(env->FindClass("java/lang/Thread"));
         jmethodID currentThread =
             threadClass ? found(env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;"))
                         : nullptr;
-        jobject thread = currentThread ? found(env->CallStaticObjectMethod(threadClass, currentThread)) : nullptr;
+        jobject thread =
+            currentThread ? found(env->CallStaticObjectMethod(threadClass, currentThread)) : nullptr;
         jmethodID getContext =
-            thread ? found(env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;"))
-                   : nullptr;
+            thread
+                ? found(env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;"))
+                : nullptr;
         if (getContext) loader = found(env->CallObjectMethod(thread, getContext));
     }
     jclass loaderClass = found(env->FindClass("java/lang/ClassLoader"));
     if (loader && loaderClass) {
-        loadClass_ = found(env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"));
+        loadClass_ =
+            found(env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"));
         if (loadClass_) appClassLoader_ = env->NewGlobalRef(loader);
     }
 }
@@ -78,7 +82,8 @@ JniHostCalls::JniHostCalls(JavaVM* vm, JNIEnv* env) : vm_(vm) {
 JniHostCalls::~JniHostCalls() {
     if (!appClassLoader_) return;
     JNIEnv* env = nullptr;
-    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) env->DeleteGlobalRef(appClassLoader_);
+    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK)
+        env->DeleteGlobalRef(appClassLoader_);
 }
 
 JNIEnv* JniHostCalls::attach() {

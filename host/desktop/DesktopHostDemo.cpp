@@ -35,13 +35,16 @@ quill::Ref<quill::Label> line(quill::Node* parent, float y, float size) {
 
 }  // namespace
 
-quill::Ref<DesktopHostDemo> DesktopHostDemo::create() { return quill::makeRef<DesktopHostDemo>(); }
+quill::Ref<DesktopHostDemo> DesktopHostDemo::create() {
+    return quill::makeRef<DesktopHostDemo>();
+}
 
 DesktopHostDemo::DesktopHostDemo() {
     addChild(quill::LayerColor::create({40, 70, 110, 255}).get(), -1);
     record_ = line(this, 720.f, 32.f);
     answerLine_ = line(this, 675.f, 24.f);
-    for (int i = 0; i < kButtonCount; ++i) addButton(kButtons[i], kButtonTop - kButtonStep * static_cast<float>(i));
+    for (int i = 0; i < kButtonCount; ++i)
+        addButton(kButtons[i], kButtonTop - kButtonStep * static_cast<float>(i));
 
     auto touch = quill::EventListenerTouchOneByOne::create();
     touch->onTouchBegan = [](quill::Touch*, quill::Event*) { return true; };
@@ -54,7 +57,8 @@ DesktopHostDemo::DesktopHostDemo() {
                 press(i);
         }
     };
-    quill::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch.get(), this);
+    quill::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch.get(),
+                                                                                                 this);
     refresh();
     scheduleUpdate();
 }

@@ -34,8 +34,9 @@ std::vector<std::string> listFiles(const std::string& dir, const std::string& su
     fs::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-            isPlainName(name) && it->is_regular_file(ec))
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 && isPlainName(name) &&
+            it->is_regular_file(ec))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -142,7 +143,8 @@ DesktopHostFiles::Report DesktopHostFiles::install(const std::vector<std::string
     for (int n = 1; n <= kBirds; ++n) {
         std::string name = "spine/niao00" + std::to_string(n);
         installer.install(name + ".json");
-        for (const std::string& page : atlasPages(installer.install(name + ".atlas"))) installer.install("spine/" + page);
+        for (const std::string& page : atlasPages(installer.install(name + ".atlas")))
+            installer.install("spine/" + page);
     }
     Report r = installer.report();
     if (r.installed > 0 || r.failed > 0)

@@ -57,7 +57,9 @@ quill::Ref<quill::Label> text(quill::Node* parent, const std::string& s, float s
 
 }  // namespace
 
-bool DesktopHostVideo::isPlaying() { return playing; }
+bool DesktopHostVideo::isPlaying() {
+    return playing;
+}
 
 void DesktopHostVideo::play(int event, bool watched) {
     if (playing) {

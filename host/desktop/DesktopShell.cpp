@@ -68,7 +68,8 @@ void setUpFiles(const quill::DesktopOptions& options, const char* argv0) {
     DesktopHostFiles::install(files->getSearchPaths(), files->getWritablePath());
 }
 
-void startFirstScene(const quill::DesktopOptions& options, const std::function<void()>& startApplication) {
+void startFirstScene(const quill::DesktopOptions& options,
+                     const std::function<void(const quill::DesktopOptions&)>& startApplication) {
     if (options.demo == "contact-sheet") {
         startContactSheet();
     } else if (options.demo == "host-bridge") {
@@ -76,7 +77,7 @@ void startFirstScene(const quill::DesktopOptions& options, const std::function<v
     } else {
         if (!options.demo.empty())
             log("featherpop: unknown demo '%s'; starting the game", options.demo.c_str());
-        if (startApplication) startApplication();
+        if (startApplication) startApplication(options);
     }
     if (!quill::Director::getInstance()->getRunningScene())
         log("featherpop: the application started no scene");
@@ -84,12 +85,13 @@ void startFirstScene(const quill::DesktopOptions& options, const std::function<v
 
 }  // namespace
 
-int runDesktop(int argc, char** argv, std::function<void()> startApplication,
+int runDesktop(int argc, char** argv, std::function<void(const quill::DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState) {
     quill::DesktopOptions options = quill::DesktopOptions::parse(argc, argv);
     setUpFiles(options, argc > 0 ? argv[0] : nullptr);
     quill::HostCalls::setCurrent(std::make_unique<DesktopHostCalls>(
-        options.adsFail, DesktopHostCalls::defaultAnalyticsLog(quill::FileUtils::getInstance()->getWritablePath())));
+        options.adsFail,
+        DesktopHostCalls::defaultAnalyticsLog(quill::FileUtils::getInstance()->getWritablePath())));
     struct HostCallsReset {
         ~HostCallsReset() { quill::HostCalls::setCurrent(nullptr); }
     } hostCallsReset;

@@ -1,11 +1,17 @@
-// The desktop game. Until the game's application lands, the shell starts the
-// engine's idle scene.
-#include "engine/core/Director.h"
+// The desktop game: the shell around the game's application object.
+#include <nlohmann/json.hpp>
+
+#include "game/app/AppDelegate.h"
+#include "game/data/GameData.h"
 #include "host/desktop/DesktopShell.h"
-#include "host/desktop/IdleScene.h"
 
 int main(int argc, char** argv) {
-    return featherpop::runDesktop(argc, argv, [] {
-        quill::Director::getInstance()->runWithScene(featherpop::IdleScene::create().get());
-    });
+    return featherpop::runDesktop(
+        argc, argv,
+        [](const quill::DesktopOptions& options) {
+            AppDelegate::StartOptions start;
+            start.startLevel = options.level;
+            AppDelegate::create(start)->applicationDidFinishLaunching();
+        },
+        [](nlohmann::json& state) { GameData::shared()->writeState(state["record"]); });
 }

@@ -32,7 +32,8 @@ void setUpOnce() {
     quill::FileUtils::getInstance()->setSearchPaths({});
     quill::FileUtils::getInstance()->setWritablePath("");
     // One frame that exists, so picture fields reach the widgets' code.
-    quill::Ref<quill::Texture> t = quill::Texture::createSolid(8, 8, quill::Color4B{255, 255, 255, 255}, "fuzz");
+    quill::Ref<quill::Texture> t =
+        quill::Texture::createSolid(8, 8, quill::Color4B{255, 255, 255, 255}, "fuzz");
     quill::SpriteFrameCache::getInstance()->addSpriteFrame(quill::SpriteFrame::create(t), "a");
 }
 

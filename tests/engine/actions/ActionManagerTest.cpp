@@ -32,6 +32,31 @@ struct ActionManagerTest : ::testing::Test {
     }
 };
 
+// A node type with its own parts, and an action that reaches them through a
+// typed pointer when it stops, the way a flip-book puts back a sprite's frame.
+bool gLampDestroyed = false;
+struct Lamp : Node {
+    std::vector<int> bulbs{1, 2, 3};
+    ~Lamp() override { gLampDestroyed = true; }
+};
+struct Glow : ActionInterval {
+    int* touchedAfterDeath;
+    Lamp* lamp = nullptr;
+    explicit Glow(int* touched) : ActionInterval(10.0), touchedAfterDeath(touched) {}
+    void startWithTarget(Node* target) override {
+        ActionInterval::startWithTarget(target);
+        lamp = dynamic_cast<Lamp*>(target);
+    }
+    void stop() override {
+        if (lamp && gLampDestroyed) ++*touchedAfterDeath;
+        if (lamp && !gLampDestroyed) lamp->bulbs.push_back(0);
+        lamp = nullptr;
+        ActionInterval::stop();
+    }
+    void update(double) override {}
+    Ref<Action> clone() const override { return makeRef<Glow>(touchedAfterDeath); }
+};
+
 }  // namespace
 
 // Dropping a finished or stopped action can drop the last handle to another
@@ -201,4 +226,32 @@ TEST_F(ActionManagerTest, aSequenceRestartedFromItsOwnCallBackPlaysFromTheStart)
     EXPECT_EQ(node->getPosition(), (Vec2{30.f, 10.f}));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     seq = nullptr;  // the call-back captured the handle by reference
+}
+
+// A node's destructor forgets its actions after the derived parts of the node
+// are gone, so its actions must not be stopped into it then; stopping them
+// while it lives still lets them tidy up.
+TEST_F(ActionManagerTest, aDestroyedNodesActionsAreDroppedWithoutReachingIntoIt) {
+    int touched = 0;
+    for (bool onScene : {false, true}) {
+        gLampDestroyed = false;
+        Ref<Lamp> lamp = makeRef<Lamp>();
+        if (onScene) scene->addChild(lamp);
+        Ref<Glow> glow = makeRef<Glow>(&touched);
+        lamp->runAction(glow);
+        h.runFrames(1);
+        if (onScene) lamp->removeFromParentAndCleanup(false);  // no cleanup: the actions stay on
+        lamp.reset();
+        ASSERT_TRUE(gLampDestroyed);
+        EXPECT_EQ(glow->getTarget(), nullptr);
+        EXPECT_FALSE(glow->isScheduled());
+    }
+    EXPECT_EQ(touched, 0);
+
+    gLampDestroyed = false;
+    Ref<Lamp> lamp = makeRef<Lamp>();
+    scene->addChild(lamp);
+    lamp->runAction(makeRef<Glow>(&touched));
+    lamp->stopAllActions();
+    EXPECT_EQ(lamp->bulbs.size(), 4u);
 }

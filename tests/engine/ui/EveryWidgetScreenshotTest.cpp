@@ -28,7 +28,9 @@ const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 
 Color4B mix(Color4B a, Color4B b, float t) {
     t = std::clamp(t, 0.f, 1.f);
-    auto m = [t](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>(std::lround(x + (y - x) * t)); };
+    auto m = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(x + (y - x) * t));
+    };
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
@@ -87,7 +89,8 @@ Color4B star(int x, int y, int size) {
 }
 
 // Renders text with a dark outline under a coloured fill.
-SDL_Surface* outlinedText(TTF_Font* font, const std::string& text, SDL_Color fill, SDL_Color outline, int width) {
+SDL_Surface* outlinedText(TTF_Font* font, const std::string& text, SDL_Color fill, SDL_Color outline,
+                          int width) {
     TTF_SetFontOutline(font, width);
     SDL_Surface* back = TTF_RenderUTF8_Blended(font, text.c_str(), outline);
     TTF_SetFontOutline(font, 0);
@@ -116,7 +119,8 @@ SDL_Surface* blankSurface(int w, int h) {
 bool writeDigitStrip(TTF_Font* font, const std::string& path) {
     SDL_Surface* strip = blankSurface(200, 28);
     for (int d = 0; d < 10; ++d) {
-        SDL_Surface* g = outlinedText(font, std::string(1, char('0' + d)), {255, 226, 92, 255}, {110, 52, 10, 255}, 2);
+        SDL_Surface* g =
+            outlinedText(font, std::string(1, char('0' + d)), {255, 226, 92, 255}, {110, 52, 10, 255}, 2);
         if (!g) return false;
         SDL_Rect at{d * 20 + (20 - g->w) / 2, (28 - g->h) / 2, g->w, g->h};
         SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
@@ -145,15 +149,16 @@ bool writeBitmapFont(TTF_Font* font, const std::string& dir, const std::string& 
         SDL_Rect at{x, y, g->w, g->h};
         SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(g, nullptr, page, &at);
-        charLines += "char id=" + std::to_string(int(ch)) + " x=" + std::to_string(x) + " y=" + std::to_string(y) +
-                     " width=" + std::to_string(g->w) + " height=" + std::to_string(g->h) +
+        charLines += "char id=" + std::to_string(int(ch)) + " x=" + std::to_string(x) +
+                     " y=" + std::to_string(y) + " width=" + std::to_string(g->w) +
+                     " height=" + std::to_string(g->h) +
                      " xoffset=0 yoffset=0 xadvance=" + std::to_string(g->w - 3) + " page=0\n";
         x += g->w + 1;
         SDL_FreeSurface(g);
     }
-    fnt = "info face=\"Sample\" size=28\ncommon lineHeight=" + std::to_string(lineHeight) + " base=" +
-          std::to_string(lineHeight - 6) + " scaleW=512 scaleH=256 pages=1\npage id=0 file=\"" + name +
-          ".png\"\nchars count=" + std::to_string(chars.size()) + "\n" + charLines;
+    fnt = "info face=\"Sample\" size=28\ncommon lineHeight=" + std::to_string(lineHeight) +
+          " base=" + std::to_string(lineHeight - 6) + " scaleW=512 scaleH=256 pages=1\npage id=0 file=\"" +
+          name + ".png\"\nchars count=" + std::to_string(chars.size()) + "\n" + charLines;
     writeText(dir + name + ".fnt", fnt);
     return savePng(page, dir + name + ".png");
 }
@@ -172,8 +177,10 @@ void writeArt(const std::string& dir) {
     box("panel.png", {96, 96, 26.f, 5.f, {255, 240, 196, 255}, {255, 214, 128, 255}, kPanelOutline});
     box("row.png", {64, 64, 14.f, 2.f, {255, 253, 246, 255}, {246, 231, 200, 255}, {201, 154, 91, 255}});
     box("button.png", {120, 50, 22.f, 3.f, {130, 222, 92, 255}, {52, 160, 44, 255}, {28, 84, 24, 255}});
-    box("button_pressed.png", {120, 50, 22.f, 3.f, {88, 176, 60, 255}, {36, 120, 30, 255}, {20, 64, 18, 255}});
-    box("button_disabled.png", {120, 50, 22.f, 3.f, {196, 196, 196, 255}, {150, 150, 150, 255}, {90, 90, 90, 255}});
+    box("button_pressed.png",
+        {120, 50, 22.f, 3.f, {88, 176, 60, 255}, {36, 120, 30, 255}, {20, 64, 18, 255}});
+    box("button_disabled.png",
+        {120, 50, 22.f, 3.f, {196, 196, 196, 255}, {150, 150, 150, 255}, {90, 90, 90, 255}});
     box("track.png", {200, 16, 8.f, 2.f, {120, 88, 60, 255}, {150, 116, 82, 255}, {82, 52, 26, 255}});
     box("fill.png", {200, 16, 8.f, 2.f, {255, 196, 72, 255}, {240, 134, 30, 255}, {150, 70, 10, 255}});
     box("thumb.png", {28, 28, 14.f, 3.f, {255, 255, 255, 255}, {220, 220, 230, 255}, {82, 52, 26, 255}});
@@ -198,8 +205,12 @@ void writeArt(const std::string& dir) {
     }
 }
 
-bool nearWhite(Color4B c) { return c.r > 235 && c.g > 225 && c.b > 200; }
-bool greyish(Color4B c) { return std::abs(c.r - c.g) < 8 && std::abs(c.g - c.b) < 8; }
+bool nearWhite(Color4B c) {
+    return c.r > 235 && c.g > 225 && c.b > 200;
+}
+bool greyish(Color4B c) {
+    return std::abs(c.r - c.g) < 8 && std::abs(c.g - c.b) < 8;
+}
 
 }  // namespace
 

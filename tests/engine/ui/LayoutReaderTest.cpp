@@ -115,10 +115,12 @@ TEST_F(LayoutReaderTest, everyCommonFieldIsApplied) {
               { "type": "ImageView", "name": "Row0", "image": "ui/row.png" },
               { "type": "ImageView", "name": "Row1", "image": "ui/row.png" }
             ] },
-          { "type": "Text", "name": "Caption", "text": "Paused", "font": ")" + std::string(kFont) + R"(",
+          { "type": "Text", "name": "Caption", "text": "Paused", "font": ")" +
+                                                            std::string(kFont) + R"(",
             "fontSize": 30, "textColor": [255, 200, 0] }
         ] }
-    })", "every-field");
+    })",
+                                                        "every-field");
     ASSERT_TRUE(root);
     EXPECT_EQ(logs.joined(), "");
 
@@ -162,7 +164,8 @@ TEST_F(LayoutReaderTest, everyCommonFieldIsApplied) {
 
 TEST_F(LayoutReaderTest, badFilesLogOneLineAndGiveNullOrSkipWhatIsBad) {
     std::string deepElements = R"({"root": )";
-    for (int i = 0; i < 200; ++i) deepElements += R"({"type": "Node", "name": "n)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < 200; ++i)
+        deepElements += R"({"type": "Node", "name": "n)" + std::to_string(i) + R"(", "children": [)";
     deepElements += "]}";
     for (int i = 1; i < 200; ++i) deepElements += "]}";
     deepElements += "}";
@@ -185,67 +188,138 @@ TEST_F(LayoutReaderTest, badFilesLogOneLineAndGiveNullOrSkipWhatIsBad) {
     std::vector<Case> cases = {
         {"missing file", missingFile, false, "not found", nullptr, {}},
         {"empty file", "", false, "empty", nullptr, {}},
-        {"truncated", R"({"root": {"type": "Node", "children": [{"type": "Bu)", false, "not valid JSON", nullptr, {}},
+        {"truncated",
+         R"({"root": {"type": "Node", "children": [{"type": "Bu)",
+         false,
+         "not valid JSON",
+         nullptr,
+         {}},
         {"not an object", "[1, 2, 3]", false, "should be an object", nullptr, {}},
         {"no root", R"({"version": 1})", false, "no \"root\"", nullptr, {}},
         {"root is a string", R"({"root": "Panel_1"})", false, "no \"root\"", nullptr, {}},
         {"newer version", R"({"version": 7, "root": {"type": "Node"}})", false, "newer", nullptr, {}},
-        {"root of unknown type", R"({"root": {"type": "Gizmo"}})", false, "unknown type \"Gizmo\"", nullptr, {}},
-        {"unknown child type", R"({"root": {"type": "Node", "children": [
+        {"root of unknown type",
+         R"({"root": {"type": "Gizmo"}})",
+         false,
+         "unknown type \"Gizmo\"",
+         nullptr,
+         {}},
+        {"unknown child type",
+         R"({"root": {"type": "Node", "children": [
             {"type": "Gizmo", "name": "g", "children": [{"type": "Node", "name": "under"}]},
             {"type": "Node", "name": "kept"}]}})",
-         true, "unknown type \"Gizmo\"",
+         true,
+         "unknown type \"Gizmo\"",
          [&](Node* r) {
              has("kept")(r);
              hasNot("g")(r);
              hasNot("under")(r);
          },
          {}},
-        {"child without type", R"({"root": {"type": "Node", "children": [{"name": "x"}]}})", true, "no \"type\"",
-         hasNot("x"), {}},
-        {"child not an object", R"({"root": {"type": "Node", "children": [42]}})", true, "should be an object",
-         nullptr, {}},
-        {"children not a list", R"({"root": {"type": "Node", "children": {"type": "Node"}}})", true,
-         "\"children\" should be an array", nullptr, {}},
-        {"position of the wrong type", R"({"root": {"type": "Node", "position": "left", "tag": 4}})", true,
+        {"child without type",
+         R"({"root": {"type": "Node", "children": [{"name": "x"}]}})",
+         true,
+         "no \"type\"",
+         hasNot("x"),
+         {}},
+        {"child not an object",
+         R"({"root": {"type": "Node", "children": [42]}})",
+         true,
+         "should be an object",
+         nullptr,
+         {}},
+        {"children not a list",
+         R"({"root": {"type": "Node", "children": {"type": "Node"}}})",
+         true,
+         "\"children\" should be an array",
+         nullptr,
+         {}},
+        {"position of the wrong type",
+         R"({"root": {"type": "Node", "position": "left", "tag": 4}})",
+         true,
          "\"position\" should be [x, y]",
          [](Node* r) {
              EXPECT_EQ(r->getPosition(), Vec2(0, 0));
              EXPECT_EQ(r->getTag(), 4);  // the rest of the element still applies
          },
          {}},
-        {"tag of the wrong type", R"({"root": {"type": "Node", "tag": "three"}})", true, "\"tag\" should be", nullptr, {}},
-        {"absurd number", R"({"root": {"type": "Node", "position": [1e300, 5]}})", true, "out of range",
-         [](Node* r) { EXPECT_EQ(r->getPosition(), Vec2(100000, 5)); }, {}},
-        {"missing sprite frame", R"({"root": {"type": "Node", "children": [
+        {"tag of the wrong type",
+         R"({"root": {"type": "Node", "tag": "three"}})",
+         true,
+         "\"tag\" should be",
+         nullptr,
+         {}},
+        {"absurd number",
+         R"({"root": {"type": "Node", "position": [1e300, 5]}})",
+         true,
+         "out of range",
+         [](Node* r) { EXPECT_EQ(r->getPosition(), Vec2(100000, 5)); },
+         {}},
+        {"missing sprite frame",
+         R"({"root": {"type": "Node", "children": [
             {"type": "Button", "name": "b", "normal": "ui/nope.png"}]}})",
-         true, "no sprite frame named ui/nope.png", has("b"), {}},
-        {"missing image file", R"({"root": {"type": "ImageView", "name": "i", "image": {"file": "img/nope.png"}}})",
-         true, "image img/nope.png not found", nullptr, {}},
-        {"text without a font", R"({"root": {"type": "Text", "text": "hi"}})", true, "no \"font\"", nullptr, {}},
-        {"unknown gravity", R"({"root": {"type": "ListView", "gravity": "up"}})", true, "\"gravity\" should be",
-         nullptr, {}},
-        {"includes itself", R"({"root": {"type": "Node", "children": [
+         true,
+         "no sprite frame named ui/nope.png",
+         has("b"),
+         {}},
+        {"missing image file",
+         R"({"root": {"type": "ImageView", "name": "i", "image": {"file": "img/nope.png"}}})",
+         true,
+         "image img/nope.png not found",
+         nullptr,
+         {}},
+        {"text without a font",
+         R"({"root": {"type": "Text", "text": "hi"}})",
+         true,
+         "no \"font\"",
+         nullptr,
+         {}},
+        {"unknown gravity",
+         R"({"root": {"type": "ListView", "gravity": "up"}})",
+         true,
+         "\"gravity\" should be",
+         nullptr,
+         {}},
+        {"includes itself",
+         R"({"root": {"type": "Node", "children": [
             {"type": "Node", "name": "kept"}, {"type": "Include", "name": "loop", "file": "res/UITestBad.csb"}]}})",
-         true, "cycle",
+         true,
+         "cycle",
          [&](Node* r) {
              has("kept")(r);
              hasNot("loop")(r);
          },
          {}},
-        {"two files include each other", R"({"root": {"type": "Node", "children": [
+        {"two files include each other",
+         R"({"root": {"type": "Node", "children": [
             {"type": "Include", "name": "other", "file": "res/UITestOther.csb"}]}})",
-         true, "cycle", has("other"),
+         true,
+         "cycle",
+         has("other"),
          {{"res/UITestOther.csb", R"({"root": {"type": "Node", "children": [
               {"type": "Include", "name": "back", "file": "res/UITestBad.csb"}]}})"}}},
-        {"includes a device", R"({"root": {"type": "Node", "children": [
+        {"includes a device",
+         R"({"root": {"type": "Node", "children": [
             {"type": "Include", "name": "zero", "file": "/dev/zero"}]}})",
-         true, "not a regular file", hasNot("zero"), {}},
-        {"absurd element nesting", deepElements, true, "deeper than 64",
+         true,
+         "not a regular file",
+         hasNot("zero"),
+         {}},
+        {"absurd element nesting",
+         deepElements,
+         true,
+         "deeper than 64",
          [&](Node* r) {
              has("n64")(r);
              hasNot("n65")(r);
          },
+         {}},
+        {"absurdly long text",
+         R"({"root": {"type": "Text", "font": ")" + std::string(kFont) + R"(", "text": ")" +
+             std::string(5000, 'i') + R"("}})",
+         true,
+         "longer than 4096 bytes",
+         [](Node* r) { EXPECT_EQ(static_cast<Text*>(r)->getString().size(), 4096u); },
          {}},
         {"absurd bracket nesting", std::string(100000, '['), false, "deeper than 512 brackets", nullptr, {}},
     };

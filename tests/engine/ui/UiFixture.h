@@ -22,10 +22,14 @@ namespace quill::ui_test {
 
 inline const char* kindName(ui::TouchEventType t) {
     switch (t) {
-        case ui::TouchEventType::BEGAN: return "began";
-        case ui::TouchEventType::MOVED: return "moved";
-        case ui::TouchEventType::ENDED: return "ended";
-        case ui::TouchEventType::CANCELED: return "canceled";
+        case ui::TouchEventType::BEGAN:
+            return "began";
+        case ui::TouchEventType::MOVED:
+            return "moved";
+        case ui::TouchEventType::ENDED:
+            return "ended";
+        case ui::TouchEventType::CANCELED:
+            return "canceled";
     }
     return "?";
 }
@@ -76,8 +80,8 @@ protected:
 
     // A 100 x 50 button centred on at, with pressed and disabled pictures.
     static Ref<ui::Button> button(Node* parent, Vec2 at, int z = 0) {
-        Ref<ui::Button> b = ui::Button::create("ui/button.png", "ui/button_pressed.png", "ui/button_disabled.png",
-                                               ui::TextureResType::PLIST);
+        Ref<ui::Button> b = ui::Button::create("ui/button.png", "ui/button_pressed.png",
+                                               "ui/button_disabled.png", ui::TextureResType::PLIST);
         b->setPosition(at);
         parent->addChild(b, z);
         return b;

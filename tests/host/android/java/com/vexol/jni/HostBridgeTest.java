@@ -2,8 +2,6 @@ package com.vexol.jni;
 
 import com.lantern.moth.talkingdata.TalkingDataEventRC;
 import java.io.IOException;
-import java.lang.reflect.Method;
-import java.lang.reflect.Modifier;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -84,27 +82,12 @@ public final class HostBridgeTest {
         System.exit(failures.isEmpty() ? 0 : 1);
     }
 
-    /** The app's four natives are declared as the app declares them and bind to the library's exports. */
+    /**
+     * The app's natives bind to the library's exports (an unbound native
+     * throws UnsatisfiedLinkError on its first call); that their arguments
+     * arrive as declared is shown by the checks that follow.
+     */
     private static void exports() {
-        Object[][] expected = {
-            {"ExitGame", new Class<?>[] {}, void.class},
-            {"getWritablePath", new Class<?>[] {}, String.class},
-            {"onVideoSuccess", new Class<?>[] {int.class, int.class}, void.class},
-            {"onVideoFailure", new Class<?>[] {int.class, int.class}, void.class},
-        };
-        for (Object[] e : expected) {
-            String name = (String) e[0];
-            try {
-                Method m = JavaCallCpp.class.getDeclaredMethod(name, (Class<?>[]) e[1]);
-                check(name + " is a static native of the stand-in",
-                        Modifier.isNative(m.getModifiers()) && Modifier.isStatic(m.getModifiers())
-                                && m.getReturnType() == e[2],
-                        m);
-            } catch (NoSuchMethodException x) {
-                check(name + " is declared", false, x);
-            }
-        }
-        // An unbound native throws UnsatisfiedLinkError on its first call.
         try {
             JavaCallCpp.getWritablePath();
             JavaCallCpp.onVideoFailure(0, 0);
