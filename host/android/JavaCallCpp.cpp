@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/Director.h"
+#include "game/app/AppDelegate.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -36,8 +37,12 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
-    guarded("JNI_OnLoad",
-            [&] { quill::HostCalls::setCurrent(std::make_unique<featherpop::jni::JniHostCalls>(vm, env)); });
+    guarded("JNI_OnLoad", [&] {
+        quill::HostCalls::setCurrent(std::make_unique<featherpop::jni::JniHostCalls>(vm, env));
+        // The library's native entry: the application object exists from the
+        // moment the host loads us; the engine runs its start-up later.
+        if (!AppDelegate::get()) AppDelegate::create({});
+    });
     return JNI_VERSION_1_6;
 }
 
