@@ -134,13 +134,13 @@ void Canvas::glossyBall(double cx, double cy, double radius, Rgba base) const {
     cairo_save(cr_);
     cairo_translate(cr_, cx - radius * 0.36, cy - radius * 0.42);
     cairo_scale(cr_, 1.0, 0.65);
-    cairo_pattern_t* spec = cairo_pattern_create_radial(0, 0, 0, 0, 0, radius * 0.42);
-    cairo_pattern_add_color_stop_rgba(spec, 0, 1, 1, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(spec, 1, 1, 1, 1, 0);
+    cairo_pattern_t* highlight = cairo_pattern_create_radial(0, 0, 0, 0, 0, radius * 0.42);
+    cairo_pattern_add_color_stop_rgba(highlight, 0, 1, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(highlight, 1, 1, 1, 1, 0);
     cairo_arc(cr_, 0, 0, radius * 0.42, 0, 2 * M_PI);
-    cairo_set_source(cr_, spec);
+    cairo_set_source(cr_, highlight);
     cairo_fill(cr_);
-    cairo_pattern_destroy(spec);
+    cairo_pattern_destroy(highlight);
     cairo_restore(cr_);
 }
 
