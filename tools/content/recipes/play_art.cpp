@@ -348,14 +348,14 @@ void drawBall(cairo_t* cr, double cx, double cy, double R, Rgba base, Symbol sym
     cairo_translate(cr, cx - R * 0.36, cy - R * 0.45);
     cairo_rotate(cr, deg(-35));
     cairo_scale(cr, 1.0, 0.6);
-    cairo_pattern_t* spec = cairo_pattern_create_radial(0, 0, 0, 0, 0, R * 0.46);
-    cairo_pattern_add_color_stop_rgba(spec, 0, 1, 1, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(spec, 0.5, 1, 1, 1, 0.6);
-    cairo_pattern_add_color_stop_rgba(spec, 1, 1, 1, 1, 0);
+    cairo_pattern_t* shine = cairo_pattern_create_radial(0, 0, 0, 0, 0, R * 0.46);
+    cairo_pattern_add_color_stop_rgba(shine, 0, 1, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(shine, 0.5, 1, 1, 1, 0.6);
+    cairo_pattern_add_color_stop_rgba(shine, 1, 1, 1, 1, 0);
     circlePath(cr, 0, 0, R * 0.46);
-    cairo_set_source(cr, spec);
+    cairo_set_source(cr, shine);
     cairo_fill(cr);
-    cairo_pattern_destroy(spec);
+    cairo_pattern_destroy(shine);
     cairo_restore(cr);
     ellipsePath(cr, cx - R * 0.42, cy - R * 0.5, R * 0.13, R * 0.09);
     src(cr, kWhite);
@@ -584,16 +584,21 @@ void drawPouch(cairo_t* cr, double cx, double cy) {
     cairo_set_line_width(cr, 1.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
-    for (int k = 1; k < 8; ++k) {
-        double x, y, w, u = k / 8.0;
+    // Veins run from the midrib towards the nearer tip on both halves, the
+    // way a real leaf's do.
+    for (int k = 1; k < 10; ++k) {
+        double u = k / 10.0;
+        if (std::abs(u - 0.5) < 0.01) continue;
+        double x, y, w, x2, y2, w2;
         mid(u, x, y, w);
-        double x2, y2, w2;
-        mid(u + (u < 0.5 ? 0.05 : -0.05), x2, y2, w2);
-        double nx = x - cx, ny = y - cy, l = std::hypot(nx, ny);
+        mid(u + (u < 0.5 ? -0.07 : 0.07), x2, y2, w2);
+        double nx = x2 - cx, ny = y2 - cy, l = std::hypot(nx, ny);
         cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x2 + nx / l * w * 0.8, y2 + ny / l * w * 0.8);
+        cairo_line_to(cr, x2 + nx / l * w2 * 0.8, y2 + ny / l * w2 * 0.8);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x2 - nx / l * w2 * 0.6, y2 - ny / l * w2 * 0.6);
     }
-    src(cr, hex(0xD6F5A8).withAlpha(0.55));
+    src(cr, hex(0xD6F5A8).withAlpha(0.6));
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
     // Light along the inner (upper) edge.
@@ -610,6 +615,19 @@ void drawPouch(cairo_t* cr, double cx, double cy) {
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     cairo_restore(cr);
+    // A short curled stalk on the right tip.
+    double tx, ty, tw;
+    mid(1.0, tx, ty, tw);
+    cairo_new_path(cr);
+    cairo_move_to(cr, tx - 1, ty);
+    cairo_curve_to(cr, tx + 3, ty - 2, tx + 5, ty - 6, tx + 3, ty - 9);
+    src(cr, kOutline);
+    cairo_set_line_width(cr, 3.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke_preserve(cr);
+    src(cr, hex(0x5DB53F));
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
 }
 
 // A dashed line across the play width, drawn as rounded lit dashes.
@@ -806,6 +824,21 @@ void drawBurst(cairo_t* cr, double cx, double cy, int i) {
         src(cr, hex(0xFFD23F).withAlpha(std::min(1.0, 0.4 + env)));
         cairo_fill(cr);
         twinklePath(cr, x, y, size * 0.55, spin * age);
+        src(cr, kWhite.withAlpha(env));
+        cairo_fill(cr);
+    }
+    // Three late twinkles keep the tail of the pop alive to the last frame.
+    const double late[3][3] = {{deg(-60), 30, 9}, {deg(160), 34, 10.5}, {deg(60), 26, 12}};
+    for (auto& l : late) {
+        double age = i - l[2], life = 17 - l[2];
+        if (age < 0) continue;
+        double env = std::sin(kPi * std::min(1.0, (age + 0.5) / life));
+        double x = cx + std::cos(l[0]) * (l[1] + age), y = cy + std::sin(l[0]) * (l[1] + age);
+        twinklePath(cr, x, y, 5.5 * env + 1);
+        outlineUnder(cr, 0.6, kOutline.withAlpha(0.45 * env));
+        src(cr, hex(0xFFD23F).withAlpha(0.5 + 0.5 * env));
+        cairo_fill(cr);
+        twinklePath(cr, x, y, 3 * env + 0.5);
         src(cr, kWhite.withAlpha(env));
         cairo_fill(cr);
     }
