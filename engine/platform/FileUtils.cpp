@@ -37,7 +37,9 @@ bool statPath(const std::string& path, struct stat& st) {
 
 bool isFileAt(const std::string& path) {
     struct stat st;
-    return statPath(path, st) && !S_ISDIR(st.st_mode);
+    // Regular files only: a device such as /dev/zero given as an asset name
+    // would otherwise be read for ever.
+    return statPath(path, st) && S_ISREG(st.st_mode);
 }
 
 bool isDirectoryAt(const std::string& path) {

@@ -302,7 +302,7 @@ TEST_F(LayoutReaderTest, badFilesLogOneLineAndGiveNullOrSkipWhatIsBad) {
          R"({"root": {"type": "Node", "children": [
             {"type": "Include", "name": "zero", "file": "/dev/zero"}]}})",
          true,
-         "not a regular file",
+         "not found",  // file lookups see regular files only
          hasNot("zero"),
          {}},
         {"absurd element nesting",
