@@ -158,6 +158,7 @@ void Director::reset() {
         old->cleanup();
     }
     scheduler_->unscheduleAll();
+    scheduler_->discardPendingFunctions();
     actionManager_->removeAllActions();
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);

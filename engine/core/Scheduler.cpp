@@ -154,6 +154,11 @@ void Scheduler::runPendingFunctions() {
     for (auto& fn : fns) fn();
 }
 
+void Scheduler::discardPendingFunctions() {
+    std::lock_guard<std::mutex> lock(queue_->mutex);
+    queue_->functions.clear();
+}
+
 void Scheduler::update(float rawDt) {
     runPendingFunctions();
 

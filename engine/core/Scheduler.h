@@ -55,6 +55,9 @@ public:
     // Runs the functions queued by performFunctionInMainThread. update() does
     // this first; a paused director calls it alone so host answers still land.
     void runPendingFunctions();
+    // Drops queued functions unrun (the director's reset: they belong to the
+    // game that is being torn down).
+    void discardPendingFunctions();
     void update(float dt);
 
     // Scales every dt handed out (1 is real time).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/Clock.h"
@@ -122,4 +123,15 @@ TEST(Director, resetTearsTheSceneDownCompletely) {
         h.runFrames(3);
     }
     EXPECT_EQ(RefCounted::liveObjects(), before);
+}
+
+TEST(Director, resetDropsHostAnswersQueuedForTheGameThatWent) {
+    bool ran = false;
+    {
+        HeadlessHarness h;
+        Director::getInstance()->getScheduler()->performFunctionInMainThread([&] { ran = true; });
+    }
+    HeadlessHarness next;
+    next.runFrames(1);
+    EXPECT_FALSE(ran);
 }
