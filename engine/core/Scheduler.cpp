@@ -22,6 +22,20 @@ struct Scheduler::MainThreadQueue {
 };
 
 Scheduler::Scheduler() : queue_(new MainThreadQueue) {}
+
+// Every entry is counted per target, so the common case of a node going away
+// with nothing scheduled costs one lookup instead of a scan of every timer.
+void Scheduler::countIn(const void* target) { ++live_[target]; }
+
+void Scheduler::kill(bool& dead, const void* target) {
+    if (dead) return;
+    dead = true;
+    dirty_ = true;
+    auto it = live_.find(target);
+    if (it != live_.end() && --it->second <= 0) live_.erase(it);
+}
+
+bool Scheduler::hasEntries(const void* target) const { return live_.count(target) != 0; }
 Scheduler::~Scheduler() { delete queue_; }
 
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
@@ -30,10 +44,11 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
         auto it = std::find_if(list->begin(), list->end(), live);
         if (it != list->end()) {
             if (it->priority == priority) return;
-            it->dead = true;  // re-added below with the new priority
+            kill(it->dead, target);  // re-added below with the new priority
         }
     }
     if (paused) paused_.insert(target);
+    countIn(target);
     UpdateEntry e{target, priority, nextOrder_++};
     if (updating_) {
         pendingUpdates_.push_back(e);
@@ -46,9 +61,10 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
+    if (!hasEntries(target)) return;
     for (auto* list : {&updates_, &pendingUpdates_})
         for (auto& e : *list)
-            if (e.target == target) e.dead = true;
+            if (e.target == target) kill(e.dead, target);
     if (!updating_) sweep();
 }
 
@@ -71,12 +87,13 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
         return;
     }
     if (paused) paused_.insert(target);
+    countIn(target);
     Timer t{target, key, std::move(callback), interval, delay, repeat};
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(t));
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    if (Timer* t = findTimer(key, target)) t->dead = true;
+    if (Timer* t = findTimer(key, target)) kill(t->dead, target);
     if (!updating_) sweep();
 }
 
@@ -85,12 +102,13 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
+    if (!hasEntries(target)) return;
     for (auto* list : {&timers_, &pendingTimers_})
         for (auto& t : *list)
-            if (t.target == target) t.dead = true;
+            if (t.target == target) kill(t.dead, target);
     for (auto* list : {&updates_, &pendingUpdates_})
         for (auto& e : *list)
-            if (e.target == target) e.dead = true;
+            if (e.target == target) kill(e.dead, target);
     if (!updating_) sweep();
 }
 
@@ -101,9 +119,9 @@ void Scheduler::forgetTarget(void* target) {
 
 void Scheduler::unscheduleAll() {
     for (auto* list : {&timers_, &pendingTimers_})
-        for (auto& t : *list) t.dead = true;
+        for (auto& t : *list) kill(t.dead, t.target);
     for (auto* list : {&updates_, &pendingUpdates_})
-        for (auto& e : *list) e.dead = true;
+        for (auto& e : *list) kill(e.dead, e.target);
     if (!updating_) sweep();
 }
 
@@ -176,13 +194,15 @@ void Scheduler::update(float rawDt) {
         // Keep the index, not a reference: the callback may schedule new timers.
         Timer& t = timers_[i];
         bool alive = timerStep(t, dt);
-        if (!alive) timers_[i].dead = true;
+        if (!alive) kill(timers_[i].dead, timers_[i].target);
     }
     updating_ = false;
     sweep();
 }
 
 void Scheduler::sweep() {
+    if (!dirty_ && pendingUpdates_.empty() && pendingTimers_.empty()) return;
+    dirty_ = false;
     auto deadUpdate = [](const UpdateEntry& e) { return e.dead; };
     auto deadTimer = [](const Timer& t) { return t.dead; };
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), deadUpdate), updates_.end());

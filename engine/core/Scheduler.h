@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -87,6 +88,9 @@ private:
     };
 
     void sweep();
+    void countIn(const void* target);
+    void kill(bool& dead, const void* target);
+    bool hasEntries(const void* target) const;
     Timer* findTimer(const std::string& key, const void* target);
     const Timer* findTimer(const std::string& key, const void* target) const;
     bool timerStep(Timer& t, double dt);
@@ -96,6 +100,8 @@ private:
     std::vector<Timer> timers_;
     std::vector<Timer> pendingTimers_;
     std::unordered_set<const void*> paused_;
+    std::unordered_map<const void*, int> live_;  // entries not yet dead, per target
+    bool dirty_ = false;
     bool updating_ = false;
     std::uint64_t nextOrder_ = 0;
     float timeScale_ = 1.f;
