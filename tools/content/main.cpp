@@ -42,7 +42,8 @@ std::string fingerprint(const content::RecipeDef& r, const content::Context& c, 
     return h.hex();
 }
 
-// The generator's own shared code: a change there rebuilds everything.
+// The generator's own shared code, and the helper headers recipes share: a
+// change there rebuilds everything.
 std::string sharedFingerprint() {
     content::Hash h;
     fs::path dir = CONTENT_TOOL_DIR;
@@ -50,6 +51,8 @@ std::string sharedFingerprint() {
     std::vector<fs::path> files;
     for (auto& e : fs::directory_iterator(dir, ec))
         if (e.is_regular_file()) files.push_back(e.path());
+    for (auto& e : fs::directory_iterator(dir / "recipes", ec))
+        if (e.is_regular_file() && e.path().extension() == ".h") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& f : files) h.addPath(f);
     return h.hex();
