@@ -25,6 +25,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/Label.h"
 #include "engine/text/TrueTypeText.h"
 
@@ -74,6 +76,7 @@ public:
     ~Stage() {
         scene_ = nullptr;
         harness_.reset();
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
         TrueTypeText::clearCache();
         TextureCache::getInstance()->removeAllTextures();
         FileUtils::getInstance()->setSearchPaths(savedPaths_);
@@ -120,10 +123,10 @@ std::string poseDifference(const SkeletonData& data, const SkeletonPose& x, cons
         if (same && va) {
             const AffineTransform &m = a.toNode, &n = b.toNode;
             same = a.region == b.region && std::fabs(m.tx - n.tx) < 0.75f && std::fabs(m.ty - n.ty) < 0.75f &&
-                   std::fabs(m.a - n.a) < 0.02f && std::fabs(m.b - n.b) < 0.02f && std::fabs(m.c - n.c) < 0.02f &&
-                   std::fabs(m.d - n.d) < 0.02f && std::fabs(a.color.a - b.color.a) < 0.03f &&
-                   std::fabs(a.color.r - b.color.r) < 0.03f && std::fabs(a.color.g - b.color.g) < 0.03f &&
-                   std::fabs(a.color.b - b.color.b) < 0.03f;
+                   std::fabs(m.a - n.a) < 0.02f && std::fabs(m.b - n.b) < 0.02f &&
+                   std::fabs(m.c - n.c) < 0.02f && std::fabs(m.d - n.d) < 0.02f &&
+                   std::fabs(a.color.a - b.color.a) < 0.03f && std::fabs(a.color.r - b.color.r) < 0.03f &&
+                   std::fabs(a.color.g - b.color.g) < 0.03f && std::fabs(a.color.b - b.color.b) < 0.03f;
         }
         if (!same) diff += " " + data.getParts()[i].name;
     }
@@ -161,11 +164,11 @@ TEST(SkeletonSheets, birdStatesHandOverWithoutASnapAndReactQuickly) {
         float longest;  // seconds
     };
     const Handover handovers[] = {
-        {"jump", "stand", 0.8f},     {"Fantasy", "stand", 0.8f}, {"aim", "aim2", 0.4f},
-        {"aim2", "aim2", 2.f},       {"aim2", "aim3", 2.f},      {"aim3", "stand", 0.6f},
-        {"baoqi", "baoqi2", 0.8f},   {"baoqi2", "baoqi2", 2.f},  {"baoqi2", "baoqi3", 2.f},
-        {"baoqi3", "stand", 0.6f},   {"die", "die2", 0.8f},      {"die2", "die2", 2.f},
-        {"stand", "stand", 2.f},     {"stand", "stand2", 2.f},   {"stand2", "stand", 2.f},
+        {"jump", "stand", 0.8f},   {"Fantasy", "stand", 0.8f}, {"aim", "aim2", 0.4f},
+        {"aim2", "aim2", 2.f},     {"aim2", "aim3", 2.f},      {"aim3", "stand", 0.6f},
+        {"baoqi", "baoqi2", 0.8f}, {"baoqi2", "baoqi2", 2.f},  {"baoqi2", "baoqi3", 2.f},
+        {"baoqi3", "stand", 0.6f}, {"die", "die2", 0.8f},      {"die2", "die2", 2.f},
+        {"stand", "stand", 2.f},   {"stand", "stand2", 2.f},   {"stand2", "stand", 2.f},
         {"win", "win", 2.f},
     };
     Stage stage;
@@ -185,6 +188,39 @@ TEST(SkeletonSheets, birdStatesHandOverWithoutASnapAndReactQuickly) {
     }
 }
 
+// Everything the game plays in a loop must end where it begins, or it
+// twitches once a loop.
+TEST(SkeletonSheets, loopsEndWhereTheyBegin) {
+    const std::pair<const char*, std::vector<const char*>> loops[] = {
+        {"spine/baoqi2", {"animation", "animation2", "animation3"}},
+        {"spine/loading01", {"animation"}},
+        {"spine/skeleton", {"animation"}},
+        {"spine/nuqitiao", {"02", "04", "06", "08"}},
+        {"spine/jingling", {"animation"}},
+        {"spine/littlebird", {"fly", "stand"}},
+        {"spine/chuanci", {"animation"}},
+        {"spine/zhadan", {"animation"}},
+        {"spine/tongse", {"animation"}},
+        {"spine/caiqiu", {"animation"}},
+        {"spine/hua001", {"lvse"}},
+        {"spine/hua002", {"stand"}},
+    };
+    Stage stage;
+    for (const auto& [skeleton, anims] : loops) {
+        Ref<SkeletonAnimation> s = load(skeleton);
+        ASSERT_TRUE(s) << skeleton;
+        for (const char* anim : anims) {
+            SCOPED_TRACE(std::string(skeleton) + " " + anim);
+            const SkeletonClip* clip = s->findAnimation(anim);
+            ASSERT_TRUE(clip);
+            Ref<SkeletonAnimation> end = posed(s->getData(), anim, clip->duration);
+            Ref<SkeletonAnimation> start = posed(s->getData(), anim, 0);
+            EXPECT_EQ(poseDifference(*s->getData(), end->getPose(), start->getPose()), "")
+                << "parts that jump";
+        }
+    }
+}
+
 // These effects are removed a fixed time after they start (1 s of play
 // time, at the node's time scale); they must have played out and faded by
 // then rather than vanish mid-flight.
@@ -195,8 +231,8 @@ TEST(SkeletonSheets, shortLivedEffectsFadeOutBeforeTheyAreRemoved) {
         float timeScale;
     };
     const Effect effects[] = {
-        {"spine/lianji", "001", 0.8f},   {"spine/lianji", "002", 0.8f},    {"spine/lianji", "003", 0.8f},
-        {"spine/lianji", "004", 0.8f},   {"spine/baozha", "baozha", 1.f},  {"spine/txdian", "animation", 1.f},
+        {"spine/lianji", "001", 0.8f}, {"spine/lianji", "002", 0.8f},   {"spine/lianji", "003", 0.8f},
+        {"spine/lianji", "004", 0.8f}, {"spine/baozha", "baozha", 1.f}, {"spine/txdian", "animation", 1.f},
     };
     constexpr float kLifetime = 1.f;
     Stage stage;
@@ -256,12 +292,32 @@ void stackEarlierStages(SkeletonAnimation& s, const std::vector<std::string>& an
     s.update(30.f);
 }
 
+// Sheets show a skeleton in the company it keeps in play, where that helps
+// to judge it: the special balls over the pearl ball (when the ball atlas is
+// built), the rage aura behind its bird.
+struct Company {
+    std::string underFrame;             // sprite frame drawn beneath, at ball scale
+    std::vector<std::string> birdOver;  // per row: a bird drawn over, playing its rage loop
+};
+
+Company companyOf(const std::string& name) {
+    Company c;
+    if (name == "spine/chuanci" || name == "spine/zhadan" || name == "spine/tongse" ||
+        name == "spine/caiqiu") {
+        if (SpriteFrameCache::getInstance()->addSpriteFramesWithFile("img/texture.plist") &&
+            SpriteFrameCache::getInstance()->getSpriteFrameByName("img/game/qiu000.png"))
+            c.underFrame = "img/game/qiu000.png";
+    }
+    if (name == "spine/baoqi2") c.birdOver = {"spine/niao001", "spine/niao002", "spine/niao003"};
+    return c;
+}
+
 TEST(SkeletonSheets, everyAnimationDrawsSomethingAndSheetsShowThem) {
     const char* sheetsDir = std::getenv("FEATHERPOP_SHEETS_DIR");
     const Color4B background{168, 214, 240, 255};
     const float moments[] = {0.f, 1.f / 3.f, 2.f / 3.f, 1.f};
     const char* momentNames[] = {"start", "1/3", "2/3", "end"};
-    constexpr float kLabelW = 84, kHeaderH = 22, kMargin = 10, kMaxSheetW = 2000;
+    constexpr float kLabelW = 112, kHeaderH = 22, kMargin = 10, kMaxSheetW = 2000;
 
     for (const auto& m : manifestSkeletons()) {
         SCOPED_TRACE(m.name);
@@ -282,6 +338,9 @@ TEST(SkeletonSheets, everyAnimationDrawsSomethingAndSheetsShowThem) {
 
         Stage stage(sheetW, sheetH);
         stage.scene().addChild(LayerColor::create(background, float(sheetW), float(sheetH)));
+        const Company company = companyOf(m.name);
+        // The ball's own scale, which its skill animation (a child) shares.
+        const float ballScale = company.underFrame.empty() ? 1.f : 0.94f;
         const std::string font = FEATHERPOP_BINARY_DIR "/assets/fonts/plantc.ttf";
         auto label = [&](const std::string& text, float x, float y) {
             Ref<Label> l = Label::createWithTTF(text, font, 13);
@@ -291,7 +350,8 @@ TEST(SkeletonSheets, everyAnimationDrawsSomethingAndSheetsShowThem) {
             l->setPosition(x, y);
             stage.scene().addChild(l);
         };
-        for (int c = 0; c < 4; ++c) label(momentNames[c], kLabelW + c * cellW + 6, float(sheetH) - kHeaderH / 2);
+        for (int c = 0; c < 4; ++c)
+            label(momentNames[c], kLabelW + c * cellW + 6, float(sheetH) - kHeaderH / 2);
         Ref<SkeletonAnimation> shared = load(m.name);
         ASSERT_TRUE(shared);
         struct Cell {
@@ -307,15 +367,33 @@ TEST(SkeletonSheets, everyAnimationDrawsSomethingAndSheetsShowThem) {
             std::snprintf(name, sizeof name, "%s  %.2fs", anim.c_str(), double(dur));
             label(name, 4, top - cellH / 2);
             for (int c = 0; c < 4; ++c) {
+                float left = kLabelW + c * cellW;
+                Vec2 origin{left + (kMargin - b.x0) * scale, top - cellH + (kMargin - b.y0) * scale};
+                if (!company.underFrame.empty()) {
+                    Ref<Sprite> ball = Sprite::createWithSpriteFrameName(company.underFrame);
+                    ball->setScale(scale * ballScale);
+                    ball->setPosition(origin);
+                    stage.scene().addChild(ball);
+                }
                 Ref<SkeletonAnimation> s = SkeletonAnimation::createWithData(shared->getData());
                 if (stacked) stackEarlierStages(*s, m.animations, row);
                 s->setAnimation(int(row + 1), anim, false);
                 s->update(dur * moments[c]);
-                s->setScale(scale);
-                float left = kLabelW + c * cellW;
-                s->setPosition(left + (kMargin - b.x0) * scale, top - cellH + (kMargin - b.y0) * scale);
+                s->setScale(scale * ballScale);
+                s->setPosition(origin);
                 stage.scene().addChild(s);
-                if (c == 1) thirds.push_back({anim, int(left), int(sheetH - top), int(left + cellW), int(sheetH - top + cellH)});
+                if (row < company.birdOver.size()) {
+                    Ref<SkeletonAnimation> bird = load(company.birdOver[row]);
+                    ASSERT_TRUE(bird);
+                    bird->setAnimation(1, "baoqi2", true);
+                    bird->update(dur * moments[c]);
+                    bird->setScale(scale);
+                    bird->setPosition(origin);
+                    stage.scene().addChild(bird);
+                }
+                if (c == 1)
+                    thirds.push_back(
+                        {anim, int(left), int(sheetH - top), int(left + cellW), int(sheetH - top + cellH)});
             }
         }
         stage.draw();
@@ -326,7 +404,8 @@ TEST(SkeletonSheets, everyAnimationDrawsSomethingAndSheetsShowThem) {
                 for (int x = cell.x0; x < cell.x1; x += 2) {
                     Color4B p = stage.target().readPixel(x, y);
                     drawn += std::abs(p.r - background.r) + std::abs(p.g - background.g) +
-                                 std::abs(p.b - background.b) > 40;
+                                 std::abs(p.b - background.b) >
+                             40;
                 }
             EXPECT_GT(drawn, 10) << cell.anim << " draws (almost) nothing";
         }

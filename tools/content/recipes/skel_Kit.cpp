@@ -22,27 +22,40 @@ double tidy(double v) {
     return r == 0.0 ? 0.0 : r;  // no "-0"
 }
 
-double unit(double v) { return std::clamp(tidy(v), 0.0, 1.0); }
+double unit(double v) {
+    return std::clamp(tidy(v), 0.0, 1.0);
+}
 
 ojson curveJson(const Curve& c) {
     switch (c.kind) {
-        case Curve::Kind::Linear: return nullptr;
-        case Curve::Kind::Stepped: return "stepped";
-        case Curve::Kind::EaseIn: return "easeIn";
-        case Curve::Kind::EaseOut: return "easeOut";
-        case Curve::Kind::EaseInOut: return "easeInOut";
-        case Curve::Kind::Bezier: return ojson::array({tidy(c.p[0]), tidy(c.p[1]), tidy(c.p[2]), tidy(c.p[3])});
+        case Curve::Kind::Linear:
+            return nullptr;
+        case Curve::Kind::Stepped:
+            return "stepped";
+        case Curve::Kind::EaseIn:
+            return "easeIn";
+        case Curve::Kind::EaseOut:
+            return "easeOut";
+        case Curve::Kind::EaseInOut:
+            return "easeInOut";
+        case Curve::Kind::Bezier:
+            return ojson::array({tidy(c.p[0]), tidy(c.p[1]), tidy(c.p[2]), tidy(c.p[3])});
     }
     return nullptr;
 }
 
 const char* channelName(Channel c) {
     switch (c) {
-        case Channel::Translate: return "translate";
-        case Channel::Rotate: return "rotate";
-        case Channel::Scale: return "scale";
-        case Channel::Color: return "color";
-        case Channel::Image: return "image";
+        case Channel::Translate:
+            return "translate";
+        case Channel::Rotate:
+            return "rotate";
+        case Channel::Scale:
+            return "scale";
+        case Channel::Color:
+            return "color";
+        case Channel::Image:
+            return "image";
     }
     return "?";
 }
@@ -82,7 +95,9 @@ void Skeleton::region(const std::string& name, int w, int h, double ax, double a
     regions_.push_back({name, std::move(art), ax, ay});
 }
 
-bool Skeleton::hasRegion(const std::string& name) const { return findRegion(name) != nullptr; }
+bool Skeleton::hasRegion(const std::string& name) const {
+    return findRegion(name) != nullptr;
+}
 
 const Skeleton::Region* Skeleton::findRegion(const std::string& name) const {
     for (auto& r : regions_)
@@ -150,7 +165,8 @@ bool Skeleton::write(const content::Context& c) const {
     for (auto& p : parts_) {
         if (!p->parent.empty() && !partNames.count(p->parent))
             return fail("part " + p->name + " hangs from missing " + p->parent);
-        if (!p->region.empty() && !findRegion(p->region)) return fail("part " + p->name + ": no region " + p->region);
+        if (!p->region.empty() && !findRegion(p->region))
+            return fail("part " + p->name + ": no region " + p->region);
     }
     auto placedOf = [&](const Part& p, const std::string& regionName) {
         const Region* r = findRegion(regionName);
@@ -177,7 +193,8 @@ bool Skeleton::write(const content::Context& c) const {
                 if (k.t < 0 || k.t > a->duration() + 1e-9)
                     return fail("animation " + a->name() + ": key at " + std::to_string(k.t) + " outside it");
                 if (e.timeline->channel() != Channel::Image || !k.region) continue;
-                if (!findRegion(*k.region)) return fail("animation " + a->name() + ": no region " + *k.region);
+                if (!findRegion(*k.region))
+                    return fail("animation " + a->name() + ": no region " + *k.region);
                 if (!p->hasImage) return fail("part " + p->name + " shows pictures but has no image entry");
                 Placed want = placement.count(p->name) ? placement[p->name] : placedOf(*p, *k.region);
                 Placed got = placedOf(*p, *k.region);
@@ -256,11 +273,15 @@ bool Skeleton::write(const content::Context& c) const {
                         one["x"] = tidy(k.v[0]);
                         one["y"] = tidy(k.v[1]);
                         break;
-                    case Channel::Rotate: one["angle"] = tidy(k.v[0]); break;
+                    case Channel::Rotate:
+                        one["angle"] = tidy(k.v[0]);
+                        break;
                     case Channel::Color:
                         one["color"] = ojson::array({unit(k.v[0]), unit(k.v[1]), unit(k.v[2]), unit(k.v[3])});
                         break;
-                    case Channel::Image: one["region"] = k.region ? ojson(*k.region) : ojson(nullptr); break;
+                    case Channel::Image:
+                        one["region"] = k.region ? ojson(*k.region) : ojson(nullptr);
+                        break;
                 }
                 ojson cj = curveJson(k.curve);
                 if (!cj.is_null() && e.timeline->channel() != Channel::Image) one["curve"] = cj;
@@ -382,11 +403,13 @@ void heartPath(const Canvas& c, double cx, double cy, double s) {
 }
 
 namespace {
-int cyclesFor(double duration, double period) { return std::max(1, int(std::lround(duration / period))); }
+int cyclesFor(double duration, double period) {
+    return std::max(1, int(std::lround(duration / period)));
+}
 }  // namespace
 
-void repeatPair(PairKeys& tl, double duration, double period, const std::vector<std::pair<double, double>>& values,
-                Curve c, double start) {
+void repeatPair(PairKeys& tl, double duration, double period,
+                const std::vector<std::pair<double, double>>& values, Curve c, double start) {
     double span = duration - start;
     int n = cyclesFor(span, period);
     double p = span / n, step = p / double(values.size());
@@ -404,6 +427,47 @@ void repeatAngle(AngleKeys& tl, double duration, double period, const std::vecto
     for (int i = 0; i < n; ++i)
         for (std::size_t j = 0; j < values.size(); ++j) tl.k(start + i * p + j * step, values[j], c);
     tl.k(duration, values[0], c);
+}
+
+namespace {
+// Values (up to 3) at a phase, interpolating the points linearly.
+template <std::size_t N>
+std::array<double, N> at(const std::vector<std::array<double, N>>& pts, double phase) {
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        if (phase <= pts[i][0]) {
+            double span = pts[i][0] - pts[i - 1][0];
+            double f = span > 0 ? (phase - pts[i - 1][0]) / span : 1.0;
+            std::array<double, N> out{};
+            for (std::size_t k = 1; k < N; ++k) out[k] = pts[i - 1][k] + (pts[i][k] - pts[i - 1][k]) * f;
+            out[0] = phase;
+            return out;
+        }
+    return pts.back();
+}
+
+// (time, point) keys of one loop: from the offset to the end of the run, the
+// jump back, and on to the offset again.
+template <std::size_t N, class Emit>
+void cycle(double d, double offset, const std::vector<std::array<double, N>>& pts, Emit emit) {
+    offset -= std::floor(offset);
+    emit(0.0, at(pts, offset));
+    for (auto& p : pts)
+        if (p[0] > offset) emit((p[0] - offset) * d, p);
+    for (auto& p : pts)
+        if (p[0] < offset || (p[0] == 0 && offset > 0)) emit((1 - offset + p[0]) * d, p);
+    emit(d, at(pts, offset));
+}
+}  // namespace
+
+void cyclePair(PairKeys& tl, double duration, double offset,
+               const std::vector<std::array<double, 3>>& points) {
+    cycle<3>(duration, offset, points,
+             [&](double t, const std::array<double, 3>& p) { tl.k(t, p[1], p[2]); });
+}
+
+void cycleAlpha(ColorKeys& tl, double duration, double offset,
+                const std::vector<std::array<double, 2>>& points) {
+    cycle<2>(duration, offset, points, [&](double t, const std::array<double, 2>& p) { tl.a(t, p[1]); });
 }
 
 }  // namespace skel

@@ -11,6 +11,7 @@
 // alternatives share their size and anchor. write() refuses a swap that
 // would jump, and anything the engine's reader would refuse.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -123,6 +124,7 @@ public:
         if (region) key.region = std::string(region);
         return *this;
     }
+    ImageKeys& k(double t, const std::string& region) { return k(t, region.c_str()); }
 };
 
 class Anim {
@@ -174,9 +176,18 @@ struct Part {
     double imgDx = 0, imgDy = 0;  // extra shift of the picture, y up
     Rgba color{1, 1, 1, 1};
 
-    Part& at(double px, double py) { x = px, y = py; return *this; }
-    Part& rot(double deg) { rotation = deg; return *this; }
-    Part& scl(double sx, double sy) { scaleX = sx, scaleY = sy; return *this; }
+    Part& at(double px, double py) {
+        x = px, y = py;
+        return *this;
+    }
+    Part& rot(double deg) {
+        rotation = deg;
+        return *this;
+    }
+    Part& scl(double sx, double sy) {
+        scaleX = sx, scaleY = sy;
+        return *this;
+    }
     Part& scl(double s) { return scl(s, s); }
     // Shows region, drawn at this order (lower first).
     Part& img(const std::string& r, int drawOrder) {
@@ -188,10 +199,22 @@ struct Part {
         placedBy = r, hasImage = true, order = drawOrder;
         return *this;
     }
-    Part& imgRot(double deg) { imgRotation = deg; return *this; }
-    Part& imgScl(double sx, double sy) { imgScaleX = sx, imgScaleY = sy; return *this; }
-    Part& imgShift(double dx, double dy) { imgDx = dx, imgDy = dy; return *this; }
-    Part& tint(Rgba c) { color = c; return *this; }
+    Part& imgRot(double deg) {
+        imgRotation = deg;
+        return *this;
+    }
+    Part& imgScl(double sx, double sy) {
+        imgScaleX = sx, imgScaleY = sy;
+        return *this;
+    }
+    Part& imgShift(double dx, double dy) {
+        imgDx = dx, imgDy = dy;
+        return *this;
+    }
+    Part& tint(Rgba c) {
+        color = c;
+        return *this;
+    }
 };
 
 class Skeleton {
@@ -258,9 +281,18 @@ void heartPath(const Canvas& c, double cx, double cy, double size);
 // Keys a value that repeats with a period that fits the animation a whole
 // number of times (near `period`), so the animation loops seamlessly and
 // still holds the value when it started when it ends.
-void repeatPair(PairKeys& tl, double duration, double period, const std::vector<std::pair<double, double>>& values,
-                Curve c = kInOut, double start = 0);
+void repeatPair(PairKeys& tl, double duration, double period,
+                const std::vector<std::pair<double, double>>& values, Curve c = kInOut, double start = 0);
 void repeatAngle(AngleKeys& tl, double duration, double period, const std::vector<double>& values,
                  Curve c = kInOut, double start = 0);
+
+// A value that runs once per loop, linearly through points (phase 0..1, from
+// phase 0 to phase 1), starting `offset` of the way through its run: staggered
+// embers, orbiting sparks. At the wrap it jumps from the last point back to
+// the first, so make that jump where it cannot be seen.
+void cyclePair(PairKeys& tl, double duration, double offset,
+               const std::vector<std::array<double, 3>>& points);
+void cycleAlpha(ColorKeys& tl, double duration, double offset,
+                const std::vector<std::array<double, 2>>& points);
 
 }  // namespace skel

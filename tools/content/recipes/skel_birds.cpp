@@ -19,10 +19,10 @@
 
 namespace {
 
+using content::hex;
 using skel::Anim;
 using skel::Canvas;
 using skel::Rgba;
-using content::hex;
 
 enum class Crest { Fuse, Bolt, Pompoms };
 
@@ -33,12 +33,39 @@ struct BirdLook {
     Crest crestKind;
 };
 
-const BirdLook kBomb{"niao001", 34, 31, hex(0xF2683A), hex(0xD4452A), hex(0xFFE4B8), hex(0xC43E2A),
-                     hex(0xE8633A), hex(0xFFC83D), hex(0x8B5A3C), Crest::Fuse};
-const BirdLook kBolt{"niao002", 31, 34, hex(0x3D8FE0), hex(0x2B6DC2), hex(0xDDF1FF), hex(0x2A5EA8),
-                     hex(0xF4F8FF), hex(0xFF9A3C), hex(0xFFD23F), Crest::Bolt};
-const BirdLook kPom{"niao003", 36, 30, hex(0x5FC44B), hex(0x3E9C38), hex(0xF7F4B8), hex(0x2FA38C),
-                    hex(0xB6E05A), hex(0xFF8A3C), hex(0x3C8A33), Crest::Pompoms};
+const BirdLook kBomb{"niao001",
+                     34,
+                     31,
+                     hex(0xF2683A),
+                     hex(0xD4452A),
+                     hex(0xFFE4B8),
+                     hex(0xC43E2A),
+                     hex(0xE8633A),
+                     hex(0xFFC83D),
+                     hex(0x8B5A3C),
+                     Crest::Fuse};
+const BirdLook kBolt{"niao002",
+                     31,
+                     34,
+                     hex(0x3D8FE0),
+                     hex(0x2B6DC2),
+                     hex(0xDDF1FF),
+                     hex(0x2A5EA8),
+                     hex(0xF4F8FF),
+                     hex(0xFF9A3C),
+                     hex(0xFFD23F),
+                     Crest::Bolt};
+const BirdLook kPom{"niao003",
+                    36,
+                    30,
+                    hex(0x5FC44B),
+                    hex(0x3E9C38),
+                    hex(0xF7F4B8),
+                    hex(0x2FA38C),
+                    hex(0xB6E05A),
+                    hex(0xFF8A3C),
+                    hex(0x3C8A33),
+                    Crest::Pompoms};
 
 const Rgba kEyeWhite = hex(0xFFFFFF);
 const Rgba kPupil = hex(0x2A1A14);
@@ -87,13 +114,17 @@ void liddedEye(const Canvas& c, const BirdLook& L, double lidLeft, double lidRig
     cairo_save(cr);
     skel::ellipsePath(c, 0, 0, kEyeRx, kEyeRy);
     cairo_clip(cr);
-    pupilAt(c, pupilDx, pupilDy, 4.8);
-    if (wet) {  // a wet shine along the lower rim
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, kEyeRx - 1.6, M_PI * 0.2, M_PI * 0.8);
-        c.setColor(hex(0x9ED8FF, 0.9));
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
+    if (wet) {
+        // Big glistening eyes welling up: a pool of tears along the bottom.
+        pupilAt(c, pupilDx, pupilDy, 5.6);
+        skel::ellipsePath(c, 0, kEyeRy + 1.5, kEyeRx + 2, 5.5);
+        c.setColor(hex(0x9ED8FF, 0.8));
+        cairo_fill(cr);
+        cairo_arc(cr, pupilDx + 2.2, pupilDy + 1.6, 1.2, 0, 2 * M_PI);
+        c.setColor({1, 1, 1, 0.95});
+        cairo_fill(cr);
+    } else {
+        pupilAt(c, pupilDx, pupilDy, 4.8);
     }
     cairo_new_path(cr);
     cairo_move_to(cr, -kEyeRx - 2, lidLeft);
@@ -140,13 +171,11 @@ void drawEyes(skel::Skeleton& s, const BirdLook& L) {
         cairo_new_path(cr);
     });
     // Angry: lids slanting down to the inner corners, pupils looking ahead.
-    s.region("eye_angry_l", kEyeW, kEyeH,
-             [&L](Canvas& c) { liddedEye(c, L, -8.5, -1.0, 2.0, 1.5, false); });
-    s.region("eye_angry_r", kEyeW, kEyeH,
-             [&L](Canvas& c) { liddedEye(c, L, -1.0, -8.5, 2.0, 1.5, false); });
-    // Sad: lids slanting down to the outer corners, pupils low and wet.
-    s.region("eye_sad_l", kEyeW, kEyeH, [&L](Canvas& c) { liddedEye(c, L, -1.5, -7.5, 0.5, 3.0, true); });
-    s.region("eye_sad_r", kEyeW, kEyeH, [&L](Canvas& c) { liddedEye(c, L, -7.5, -1.5, 0.5, 3.0, true); });
+    s.region("eye_angry_l", kEyeW, kEyeH, [&L](Canvas& c) { liddedEye(c, L, -8.5, -1.0, 2.0, 1.5, false); });
+    s.region("eye_angry_r", kEyeW, kEyeH, [&L](Canvas& c) { liddedEye(c, L, -1.0, -8.5, 2.0, 1.5, false); });
+    // Sad: big wet eyes under lids drooping at the outer corners.
+    s.region("eye_sad_l", kEyeW, kEyeH, [&L](Canvas& c) { liddedEye(c, L, -6.0, -10.5, 0.3, 1.8, true); });
+    s.region("eye_sad_r", kEyeW, kEyeH, [&L](Canvas& c) { liddedEye(c, L, -10.5, -6.0, 0.3, 1.8, true); });
 }
 
 void drawBody(skel::Skeleton& s, const BirdLook& L) {
@@ -343,7 +372,7 @@ void drawFace(skel::Skeleton& s, const BirdLook& L) {
             cairo_save(c.cr());
             cairo_translate(c.cr(), x, 0);
             cairo_scale(c.cr(), 1.0, 0.62);
-            skel::glow(c, 0, 0, 7, hex(0xFF6F7F), 0.75);
+            skel::glow(c, 0, 0, 7.5, hex(0xFF6A7A), 1.0);
             cairo_restore(c.cr());
         }
     });
@@ -405,10 +434,10 @@ void drawFace(skel::Skeleton& s, const BirdLook& L) {
     // The cross-popping vein of a cartoon temper.
     s.region("vein", 18, 18, [](Canvas& c) {
         cairo_t* cr = c.cr();
+        cairo_new_path(cr);
         for (int i = 0; i < 4; ++i) {
             cairo_save(cr);
             cairo_rotate(cr, i * M_PI / 2);
-            cairo_new_path(cr);
             cairo_move_to(cr, 2, -6.5);
             cairo_curve_to(cr, 2.5, -3, 3, -2.5, 6.5, -2);
             cairo_restore(cr);
@@ -497,8 +526,12 @@ void rig(skel::Skeleton& s, const BirdLook& L) {
     s.part("sparkle1", "root").at(-34, ry + 4).hiddenImg("sparkle", 20);
     s.part("sparkle2", "root").at(38, ry - 6).hiddenImg("sparkle", 20);
     switch (L.crestKind) {
-        case Crest::Fuse: s.part("spark", "crest").at(14, 27).img("spark", 7); break;
-        case Crest::Bolt: s.part("glint", "crest").at(-1, 22).img("glint", 4); break;
+        case Crest::Fuse:
+            s.part("spark", "crest").at(14, 27).img("spark", 7);
+            break;
+        case Crest::Bolt:
+            s.part("glint", "crest").at(-1, 22).img("glint", 4);
+            break;
         case Crest::Pompoms:
             s.part("pom1", "crest").at(-11, 22).img("pom_pink", 4);
             s.part("pom2", "crest").at(1, 28).img("pom_yellow", 4);
@@ -516,11 +549,21 @@ void eyes(Anim& a, double t, Eyes e) {
     const char* r = "eye";
     bool pupils = false;
     switch (e) {
-        case Eyes::Open: pupils = true; break;
-        case Eyes::Shut: l = r = "eye_shut"; break;
-        case Eyes::Happy: l = r = "eye_happy"; break;
-        case Eyes::Angry: l = "eye_angry_l", r = "eye_angry_r"; break;
-        case Eyes::Sad: l = "eye_sad_l", r = "eye_sad_r"; break;
+        case Eyes::Open:
+            pupils = true;
+            break;
+        case Eyes::Shut:
+            l = r = "eye_shut";
+            break;
+        case Eyes::Happy:
+            l = r = "eye_happy";
+            break;
+        case Eyes::Angry:
+            l = "eye_angry_l", r = "eye_angry_r";
+            break;
+        case Eyes::Sad:
+            l = "eye_sad_l", r = "eye_sad_r";
+            break;
     }
     a.image("eyeL").k(t, l);
     a.image("eyeR").k(t, r);
@@ -569,7 +612,10 @@ void crestLife(Anim& a, const BirdLook& L, bool hot = false) {
             auto& rot = a.rotate("glint");
             for (int i = 0; i < n; ++i) {
                 double t0 = i * p;
-                sc.k(t0, 0).k(t0 + p * 0.45, 0, skel::kOut).k(t0 + p * 0.6, 1.15, skel::kIn).k(t0 + p * 0.78, 0);
+                sc.k(t0, 0)
+                    .k(t0 + p * 0.45, 0, skel::kOut)
+                    .k(t0 + p * 0.6, 1.15, skel::kIn)
+                    .k(t0 + p * 0.78, 0);
                 rot.k(t0 + p * 0.45, 0).k(t0 + p * 0.78, 90);
             }
             sc.k(d, 0);
@@ -601,7 +647,7 @@ struct RagePose {
 };
 struct SadPose {
     static constexpr double sx = 1.07, sy = 0.9, faceX = -1, faceY = -4, crest = 18, wing = -8, tail = -18,
-                            brow = 18;
+                            brow = 30;
 };
 
 const Rgba kCheeksFlushed{1, 0.55, 0.55, 1};
@@ -609,10 +655,18 @@ const Rgba kCheeksFlushed{1, 0.55, 0.55, 1};
 void stand(skel::Skeleton& s, const BirdLook& L) {
     Anim& a = s.anim("stand", 1.6);
     using skel::kInOut;
-    a.scale("body").k(0, 1, 1, kInOut).k(0.4, 1.025, 0.975, kInOut).k(0.8, 1, 1, kInOut)
-        .k(1.2, 1.025, 0.975, kInOut).k(1.6, 1, 1);
-    a.translate("face").k(0, 0, 0, kInOut).k(0.4, 0, -0.7, kInOut).k(0.8, 0, 0, kInOut)
-        .k(1.2, 0, -0.7, kInOut).k(1.6, 0, 0);
+    a.scale("body")
+        .k(0, 1, 1, kInOut)
+        .k(0.4, 1.025, 0.975, kInOut)
+        .k(0.8, 1, 1, kInOut)
+        .k(1.2, 1.025, 0.975, kInOut)
+        .k(1.6, 1, 1);
+    a.translate("face")
+        .k(0, 0, 0, kInOut)
+        .k(0.4, 0, -0.7, kInOut)
+        .k(0.8, 0, 0, kInOut)
+        .k(1.2, 0, -0.7, kInOut)
+        .k(1.6, 0, 0);
     wings(a, {{0, 0}, {0.4, 5}, {0.8, 0}, {1.2, 5}, {1.6, 0}});
     a.rotate("tail").k(0, 0, kInOut).k(0.4, 6, kInOut).k(0.8, 0, kInOut).k(1.2, 6, kInOut).k(1.6, 0);
     a.rotate("crest").k(0, 0, kInOut).k(0.45, -3, kInOut).k(0.85, 0, kInOut).k(1.25, -3, kInOut).k(1.6, 0);
@@ -622,43 +676,83 @@ void stand(skel::Skeleton& s, const BirdLook& L) {
 
 void stand2(skel::Skeleton& s, const BirdLook& L) {
     Anim& a = s.anim("stand2", 1.8);
+    using skel::kIn;
     using skel::kInOut;
     using skel::kOut;
-    using skel::kIn;
     // A look back over the shoulder, a flutter, a look ahead, a little hop.
-    a.translate("face").k(0, 0, 0, kInOut).k(0.25, -3.5, 0.5).k(0.6, -3.5, 0.5, kInOut).k(0.85, 3, 1.5)
-        .k(1.25, 3, 1.5, kInOut).k(1.45, 0, 0).k(1.8, 0, 0);
-    a.translate("pupilL").k(0, 0, 0, kInOut).k(0.25, -2.5, 0).k(0.6, -2.5, 0, kInOut).k(0.85, 1.5, 1)
-        .k(1.25, 1.5, 1, kInOut).k(1.45, 0, 0);
-    a.translate("pupilR").k(0, 0, 0, kInOut).k(0.25, -2.5, 0).k(0.6, -2.5, 0, kInOut).k(0.85, 1.5, 1)
-        .k(1.25, 1.5, 1, kInOut).k(1.45, 0, 0);
+    a.translate("face")
+        .k(0, 0, 0, kInOut)
+        .k(0.25, -3.5, 0.5)
+        .k(0.6, -3.5, 0.5, kInOut)
+        .k(0.85, 3, 1.5)
+        .k(1.25, 3, 1.5, kInOut)
+        .k(1.45, 0, 0)
+        .k(1.8, 0, 0);
+    a.translate("pupilL")
+        .k(0, 0, 0, kInOut)
+        .k(0.25, -2.5, 0)
+        .k(0.6, -2.5, 0, kInOut)
+        .k(0.85, 1.5, 1)
+        .k(1.25, 1.5, 1, kInOut)
+        .k(1.45, 0, 0);
+    a.translate("pupilR")
+        .k(0, 0, 0, kInOut)
+        .k(0.25, -2.5, 0)
+        .k(0.6, -2.5, 0, kInOut)
+        .k(0.85, 1.5, 1)
+        .k(1.25, 1.5, 1, kInOut)
+        .k(1.45, 0, 0);
     a.rotate("body").k(0, 0, kInOut).k(0.25, 3).k(0.6, 3, kInOut).k(0.85, -3).k(1.25, -3, kInOut).k(1.45, 0);
     wings(a, {{0.6, 0}, {0.66, 30}, {0.72, 6}, {0.78, 30}, {0.86, 0}});
     blink(a, 0.62);
     a.rotate("tail").k(0, 0, kInOut).k(0.3, 10, kInOut).k(0.5, -4, kInOut).k(0.7, 8, kInOut).k(0.9, 0);
     a.translate("hop").k(1.48, 0, 0, kOut).k(1.6, 0, 7, kIn).k(1.7, 0, 0);
-    a.scale("body").k(0, 1, 1).k(1.42, 1, 1, kInOut).k(1.48, 1.08, 0.92, kOut).k(1.6, 0.96, 1.05, kIn)
-        .k(1.7, 1.07, 0.93, kOut).k(1.8, 1, 1);
+    a.scale("body")
+        .k(0, 1, 1)
+        .k(1.42, 1, 1, kInOut)
+        .k(1.48, 1.08, 0.92, kOut)
+        .k(1.6, 0.96, 1.05, kIn)
+        .k(1.7, 1.07, 0.93, kOut)
+        .k(1.8, 1, 1);
     a.scale("shadow").k(1.48, 1).k(1.6, 0.85).k(1.7, 1);
     crestLife(a, L);
 }
 
 void jump(skel::Skeleton& s, const BirdLook& L) {
     Anim& a = s.anim("jump", 0.6);
+    using skel::kIn;
     using skel::kInOut;
     using skel::kOut;
-    using skel::kIn;
-    a.scale("body").k(0, 1, 1, kInOut).k(0.1, 1.15, 0.84, kOut).k(0.18, 0.9, 1.12).k(0.32, 0.97, 1.04, kIn)
-        .k(0.42, 0.92, 1.1, kOut).k(0.46, 1.18, 0.8, kInOut).k(0.53, 0.95, 1.05, kInOut).k(0.6, 1, 1);
+    a.scale("body")
+        .k(0, 1, 1, kInOut)
+        .k(0.1, 1.15, 0.84, kOut)
+        .k(0.18, 0.9, 1.12)
+        .k(0.32, 0.97, 1.04, kIn)
+        .k(0.42, 0.92, 1.1, kOut)
+        .k(0.46, 1.18, 0.8, kInOut)
+        .k(0.53, 0.95, 1.05, kInOut)
+        .k(0.6, 1, 1);
     a.translate("hop").k(0, 0, 0).k(0.12, 0, 0, kOut).k(0.28, 0, 30, kIn).k(0.44, 0, 0).k(0.6, 0, 0);
     a.scale("shadow").k(0.12, 1, kOut).k(0.28, 0.62, kIn).k(0.44, 1);
     a.color("shadow").a(0.12, 1, kOut).a(0.28, 0.55, kIn).a(0.44, 1);
     wings(a, {{0, 0}, {0.1, -10}, {0.2, 45}, {0.26, 12}, {0.32, 45}, {0.44, 0}, {0.5, -8}, {0.6, 0}});
-    a.rotate("crest").k(0, 0, kInOut).k(0.14, 6).k(0.24, -10, kInOut).k(0.36, 0).k(0.46, 12, kInOut)
-        .k(0.54, -4, kInOut).k(0.6, 0);
+    a.rotate("crest")
+        .k(0, 0, kInOut)
+        .k(0.14, 6)
+        .k(0.24, -10, kInOut)
+        .k(0.36, 0)
+        .k(0.46, 12, kInOut)
+        .k(0.54, -4, kInOut)
+        .k(0.6, 0);
     a.rotate("tail").k(0, 0, kInOut).k(0.14, -8).k(0.26, 12, kInOut).k(0.4, 0).k(0.47, -10, kInOut).k(0.6, 0);
-    a.translate("face").k(0, 0, 0, kInOut).k(0.1, 0, -2).k(0.2, 0, 1.5).k(0.3, 0, 0).k(0.46, 0, -2.5)
-        .k(0.55, 0, 0).k(0.6, 0, 0);
+    a.translate("face")
+        .k(0, 0, 0, kInOut)
+        .k(0.1, 0, -2)
+        .k(0.2, 0, 1.5)
+        .k(0.3, 0, 0)
+        .k(0.46, 0, -2.5)
+        .k(0.55, 0, 0)
+        .k(0.6, 0, 0);
     eyes(a, 0.18, Eyes::Happy);
     eyes(a, 0.38, Eyes::Open);
     blink(a, 0.45);
@@ -668,17 +762,36 @@ void jump(skel::Skeleton& s, const BirdLook& L) {
 void fantasy(skel::Skeleton& s, const BirdLook& L) {
     // Tapped: a delighted hop, a flurry of wings, a wiggle and a heart.
     Anim& a = s.anim("Fantasy", 0.8);
+    using skel::kIn;
     using skel::kInOut;
     using skel::kOut;
-    using skel::kIn;
-    a.scale("body").k(0, 1, 1, kInOut).k(0.08, 1.12, 0.88, kOut).k(0.16, 0.93, 1.09, kInOut).k(0.26, 1, 1, kIn)
-        .k(0.35, 1.12, 0.88, kOut).k(0.44, 0.97, 1.03, kInOut).k(0.52, 1, 1).k(0.8, 1, 1);
+    a.scale("body")
+        .k(0, 1, 1, kInOut)
+        .k(0.08, 1.12, 0.88, kOut)
+        .k(0.16, 0.93, 1.09, kInOut)
+        .k(0.26, 1, 1, kIn)
+        .k(0.35, 1.12, 0.88, kOut)
+        .k(0.44, 0.97, 1.03, kInOut)
+        .k(0.52, 1, 1)
+        .k(0.8, 1, 1);
     a.translate("hop").k(0, 0, 0).k(0.08, 0, 0, kOut).k(0.21, 0, 18, kIn).k(0.34, 0, 0).k(0.8, 0, 0);
     a.scale("shadow").k(0.08, 1, kOut).k(0.21, 0.75, kIn).k(0.34, 1);
-    a.rotate("body").k(0, 0).k(0.4, 0, kInOut).k(0.5, 8, kInOut).k(0.6, -8, kInOut).k(0.7, 5, kInOut).k(0.8, 0);
+    a.rotate("body")
+        .k(0, 0)
+        .k(0.4, 0, kInOut)
+        .k(0.5, 8, kInOut)
+        .k(0.6, -8, kInOut)
+        .k(0.7, 5, kInOut)
+        .k(0.8, 0);
     wings(a, {{0, 0}, {0.1, 50}, {0.15, 15}, {0.2, 50}, {0.25, 15}, {0.3, 50}, {0.4, 0}, {0.8, 0}});
-    a.rotate("crest").k(0, 0, kInOut).k(0.1, 8).k(0.22, -8, kInOut).k(0.36, 10, kInOut).k(0.5, -6, kInOut)
-        .k(0.62, 6, kInOut).k(0.8, 0);
+    a.rotate("crest")
+        .k(0, 0, kInOut)
+        .k(0.1, 8)
+        .k(0.22, -8, kInOut)
+        .k(0.36, 10, kInOut)
+        .k(0.5, -6, kInOut)
+        .k(0.62, 6, kInOut)
+        .k(0.8, 0);
     a.rotate("tail").k(0, 0, kInOut).k(0.2, 14, kInOut).k(0.4, -6, kInOut).k(0.55, 12, kInOut).k(0.8, 0);
     eyes(a, 0.06, Eyes::Happy);
     eyes(a, 0.72, Eyes::Open);
@@ -712,13 +825,24 @@ void aim2(skel::Skeleton& s, const BirdLook& L) {
     using P = AimPose;
     using skel::kInOut;
     Anim& a = s.anim("aim2", 1.2);
-    a.translate("face").k(0, P::faceX, P::faceY, kInOut).k(0.3, P::faceX, P::faceY - 0.6, kInOut)
-        .k(0.6, P::faceX, P::faceY, kInOut).k(0.9, P::faceX, P::faceY - 0.6, kInOut).k(1.2, P::faceX, P::faceY);
+    a.translate("face")
+        .k(0, P::faceX, P::faceY, kInOut)
+        .k(0.3, P::faceX, P::faceY - 0.6, kInOut)
+        .k(0.6, P::faceX, P::faceY, kInOut)
+        .k(0.9, P::faceX, P::faceY - 0.6, kInOut)
+        .k(1.2, P::faceX, P::faceY);
     for (const char* p : {"pupilL", "pupilR"})
-        a.translate(p).k(0, P::pupilX, P::pupilY, kInOut).k(0.35, P::pupilX + 0.8, P::pupilY, kInOut)
-            .k(0.7, P::pupilX, P::pupilY + 0.4, kInOut).k(1.2, P::pupilX, P::pupilY);
-    a.scale("body").k(0, P::sx, P::sy, kInOut).k(0.3, 0.99, 1.02, kInOut).k(0.6, P::sx, P::sy, kInOut)
-        .k(0.9, 0.99, 1.02, kInOut).k(1.2, P::sx, P::sy);
+        a.translate(p)
+            .k(0, P::pupilX, P::pupilY, kInOut)
+            .k(0.35, P::pupilX + 0.8, P::pupilY, kInOut)
+            .k(0.7, P::pupilX, P::pupilY + 0.4, kInOut)
+            .k(1.2, P::pupilX, P::pupilY);
+    a.scale("body")
+        .k(0, P::sx, P::sy, kInOut)
+        .k(0.3, 0.99, 1.02, kInOut)
+        .k(0.6, P::sx, P::sy, kInOut)
+        .k(0.9, 0.99, 1.02, kInOut)
+        .k(1.2, P::sx, P::sy);
     a.rotate("body").k(0, P::lean).k(1.2, P::lean);
     wings(a, {{0, P::wing}, {0.3, P::wing + 6}, {0.6, P::wing}, {0.9, P::wing + 6}, {1.2, P::wing}});
     skel::repeatAngle(a.rotate("tail"), 1.2, 0.3, {P::tail, P::tail + 7});
@@ -733,10 +857,23 @@ void aim3(skel::Skeleton& s, const BirdLook& L) {
     using skel::kInOut;
     using skel::kOut;
     Anim& a = s.anim("aim3", 0.4);
-    a.rotate("body").k(0, P::lean, kOut).k(0.07, -9, kInOut).k(0.18, 4, kInOut).k(0.28, -1.5, kInOut).k(0.4, 0);
-    a.scale("body").k(0, P::sx, P::sy, kOut).k(0.07, 1.1, 0.92, kInOut).k(0.18, 0.96, 1.05, kInOut)
-        .k(0.28, 1.02, 0.98, kInOut).k(0.4, 1, 1);
-    a.translate("face").k(0, P::faceX, P::faceY, kOut).k(0.07, 4, 1, kInOut).k(0.18, 1, 0.5, kInOut).k(0.4, 0, 0);
+    a.rotate("body")
+        .k(0, P::lean, kOut)
+        .k(0.07, -9, kInOut)
+        .k(0.18, 4, kInOut)
+        .k(0.28, -1.5, kInOut)
+        .k(0.4, 0);
+    a.scale("body")
+        .k(0, P::sx, P::sy, kOut)
+        .k(0.07, 1.1, 0.92, kInOut)
+        .k(0.18, 0.96, 1.05, kInOut)
+        .k(0.28, 1.02, 0.98, kInOut)
+        .k(0.4, 1, 1);
+    a.translate("face")
+        .k(0, P::faceX, P::faceY, kOut)
+        .k(0.07, 4, 1, kInOut)
+        .k(0.18, 1, 0.5, kInOut)
+        .k(0.4, 0, 0);
     for (const char* p : {"pupilL", "pupilR"})
         a.translate(p).k(0, P::pupilX, P::pupilY, kInOut).k(0.18, 1, 1, kInOut).k(0.4, 0, 0);
     wings(a, {{0, P::wing}, {0.07, -25}, {0.18, 10}, {0.3, -3}, {0.4, 0}}, kOut);
@@ -769,13 +906,29 @@ void baoqi(skel::Skeleton& s, const BirdLook& L) {
     using skel::kInOut;
     using skel::kOut;
     Anim& a = s.anim("baoqi", 0.7);
-    a.scale("body").k(0, 1, 1, kInOut).k(0.1, 1.1, 0.88, skel::kBackOut).k(0.22, 1.2, 1.14, kInOut)
+    a.scale("body")
+        .k(0, 1, 1, kInOut)
+        .k(0.1, 1.1, 0.88, skel::kBackOut)
+        .k(0.22, 1.2, 1.14, kInOut)
         .k(0.45, R::sx, R::sy);
-    a.translate("face").k(0, 0, 0, kInOut).k(0.1, 0, -2, kOut).k(0.22, R::faceX, R::faceY + 1, kInOut)
+    a.translate("face")
+        .k(0, 0, 0, kInOut)
+        .k(0.1, 0, -2, kOut)
+        .k(0.22, R::faceX, R::faceY + 1, kInOut)
         .k(0.45, R::faceX, R::faceY);
-    a.translate("hop").k(0.3, 0, 0).k(0.35, 2.5, 0).k(0.4, -2.5, 0).k(0.45, 2.5, 0).k(0.5, -2.5, 0)
-        .k(0.55, 1.5, 0).k(0.6, 0, 0);
-    a.rotate("crest").k(0, 0, kInOut).k(0.1, 5, skel::kBackOut).k(0.22, R::crest - 4, kInOut).k(0.45, R::crest);
+    a.translate("hop")
+        .k(0.3, 0, 0)
+        .k(0.35, 2.5, 0)
+        .k(0.4, -2.5, 0)
+        .k(0.45, 2.5, 0)
+        .k(0.5, -2.5, 0)
+        .k(0.55, 1.5, 0)
+        .k(0.6, 0, 0);
+    a.rotate("crest")
+        .k(0, 0, kInOut)
+        .k(0.1, 5, skel::kBackOut)
+        .k(0.22, R::crest - 4, kInOut)
+        .k(0.45, R::crest);
     a.scale("crest").k(0, 1, kInOut).k(0.1, 0.9, skel::kBackOut).k(0.22, 1.35, kInOut).k(0.45, R::crestScale);
     wings(a, {{0, 0}, {0.1, -8}, {0.22, 38}, {0.45, R::wing}});
     a.rotate("tail").k(0, 0, kInOut).k(0.1, -6, skel::kBackOut).k(0.22, R::tail + 6, kInOut).k(0.45, R::tail);
@@ -799,8 +952,12 @@ void baoqi2(skel::Skeleton& s, const BirdLook& L) {
     using skel::kInOut;
     Anim& a = s.anim("baoqi2", 0.6);
     ragePose(a, 0);
-    a.scale("body").k(0, R::sx, R::sy, kInOut).k(0.15, 1.15, 1.05, kInOut).k(0.3, R::sx, R::sy, kInOut)
-        .k(0.45, 1.15, 1.05, kInOut).k(0.6, R::sx, R::sy);
+    a.scale("body")
+        .k(0, R::sx, R::sy, kInOut)
+        .k(0.15, 1.15, 1.05, kInOut)
+        .k(0.3, R::sx, R::sy, kInOut)
+        .k(0.45, 1.15, 1.05, kInOut)
+        .k(0.6, R::sx, R::sy);
     skel::repeatPair(a.translate("hop"), 0.6, 0.12, {{0, 0}, {1.3, 0.4}, {0, 0}, {-1.3, 0.4}}, skel::kLinear);
     skel::repeatPair(a.scale("vein"), 0.6, 0.3, {{1, 1}, {1.25, 1.25}});
     skel::repeatAngle(a.rotate("wingR"), 0.6, 0.15, {R::wing, R::wing + 10});
@@ -818,14 +975,33 @@ void baoqi3(skel::Skeleton& s, const BirdLook& L) {
     using skel::kOut;
     Anim& a = s.anim("baoqi3", 0.5);
     ragePose(a, 0);
-    a.rotate("body").k(0, 0, kOut).k(0.07, 8, kInOut).k(0.15, -12, kInOut).k(0.3, 3, kInOut).k(0.4, -1, kInOut)
+    a.rotate("body")
+        .k(0, 0, kOut)
+        .k(0.07, 6, kInOut)
+        .k(0.15, -8, kInOut)
+        .k(0.3, 3, kInOut)
+        .k(0.4, -1, kInOut)
         .k(0.5, 0);
-    a.scale("body").k(0, R::sx, R::sy, kOut).k(0.07, 1.06, 1.16, kInOut).k(0.15, 1.22, 0.86, kInOut)
-        .k(0.3, 0.96, 1.05, kInOut).k(0.4, 1.02, 0.98, kInOut).k(0.5, 1, 1);
-    a.translate("face").k(0, R::faceX, R::faceY, kOut).k(0.07, -1, 2, kInOut).k(0.15, 4, 0, kInOut).k(0.35, 0, 0);
+    a.scale("body")
+        .k(0, R::sx, R::sy, kOut)
+        .k(0.07, 1.06, 1.16, kInOut)
+        .k(0.15, 1.18, 0.9, kInOut)
+        .k(0.3, 0.96, 1.05, kInOut)
+        .k(0.4, 1.02, 0.98, kInOut)
+        .k(0.5, 1, 1);
+    a.translate("face")
+        .k(0, R::faceX, R::faceY, kOut)
+        .k(0.07, -1, 2, kInOut)
+        .k(0.15, 4, 0, kInOut)
+        .k(0.35, 0, 0);
     wings(a, {{0, R::wing}, {0.07, 10}, {0.15, 50}, {0.3, -4}, {0.5, 0}}, kOut);
     a.rotate("tail").k(0, R::tail, kOut).k(0.15, -10, kInOut).k(0.5, 0);
-    a.rotate("crest").k(0, R::crest, kOut).k(0.07, 6, kInOut).k(0.17, -14, kInOut).k(0.32, 4, kInOut).k(0.5, 0);
+    a.rotate("crest")
+        .k(0, R::crest, kOut)
+        .k(0.07, 6, kInOut)
+        .k(0.17, -14, kInOut)
+        .k(0.32, 4, kInOut)
+        .k(0.5, 0);
     a.scale("crest").k(0, R::crestScale, kOut).k(0.15, 1.3, kInOut).k(0.35, 1);
     a.image("beak").k(0.12, "beak_open").k(0.32, "beak");
     a.scale("vein").k(0, 1, kInOut).k(0.1, 1.2, kInOut).k(0.22, 0);
@@ -855,9 +1031,16 @@ void die(skel::Skeleton& s, const BirdLook& L) {
     using skel::kInOut;
     using skel::kOut;
     Anim& a = s.anim("die", 0.7);
-    a.scale("body").k(0, 1, 1, kOut).k(0.1, 0.94, 1.07, kInOut).k(0.26, 1.12, 0.85, kInOut).k(0.42, 1.05, 0.92, kInOut)
+    a.scale("body")
+        .k(0, 1, 1, kOut)
+        .k(0.1, 0.94, 1.07, kInOut)
+        .k(0.26, 1.12, 0.85, kInOut)
+        .k(0.42, 1.05, 0.92, kInOut)
         .k(0.7, S::sx, S::sy);
-    a.translate("face").k(0, 0, 0, kOut).k(0.1, 0, 1.5, kInOut).k(0.3, S::faceX, S::faceY - 0.8, kInOut)
+    a.translate("face")
+        .k(0, 0, 0, kOut)
+        .k(0.1, 0, 1.5, kInOut)
+        .k(0.3, S::faceX, S::faceY - 0.8, kInOut)
         .k(0.7, S::faceX, S::faceY);
     a.rotate("crest").k(0, 0, kOut).k(0.1, -6, kInOut).k(0.32, S::crest + 6, kInOut).k(0.7, S::crest);
     a.scale("crest").k(0, 1, kInOut).k(0.32, 0.92);
@@ -876,14 +1059,19 @@ void die(skel::Skeleton& s, const BirdLook& L) {
 void die2(skel::Skeleton& s, const BirdLook& L) {
     // Moping: slow sighs, a sway, a tear that wells up and rolls down.
     using S = SadPose;
-    using skel::kInOut;
     using skel::kIn;
+    using skel::kInOut;
     using skel::kOut;
     Anim& a = s.anim("die2", 1.6);
     sadPose(a, 0);
-    a.scale("body").k(0, S::sx, S::sy, kInOut).k(0.8, S::sx + 0.025, S::sy - 0.03, kInOut).k(1.6, S::sx, S::sy);
+    a.scale("body")
+        .k(0, S::sx, S::sy, kInOut)
+        .k(0.8, S::sx + 0.025, S::sy - 0.03, kInOut)
+        .k(1.6, S::sx, S::sy);
     a.rotate("body").k(0, 0, kInOut).k(0.4, 2, kInOut).k(0.8, 0, kInOut).k(1.2, -2, kInOut).k(1.6, 0);
-    a.translate("face").k(0, S::faceX, S::faceY, kInOut).k(0.8, S::faceX, S::faceY - 0.7, kInOut)
+    a.translate("face")
+        .k(0, S::faceX, S::faceY, kInOut)
+        .k(0.8, S::faceX, S::faceY - 0.7, kInOut)
         .k(1.6, S::faceX, S::faceY);
     a.image("tear").k(0.15, "tear").k(1.05, nullptr);
     a.translate("tear").k(0.15, 0, 0, kOut).k(0.5, 0, -2.5, kIn).k(1.0, -1, -17);
@@ -897,12 +1085,17 @@ void die2(skel::Skeleton& s, const BirdLook& L) {
 
 void win(skel::Skeleton& s, const BirdLook& L) {
     // Victory: bouncing for joy, wings high, beak wide, sparkles.
+    using skel::kIn;
     using skel::kInOut;
     using skel::kOut;
-    using skel::kIn;
     Anim& a = s.anim("win", 0.7);
-    a.scale("body").k(0, 1.1, 0.9, kOut).k(0.1, 0.92, 1.1, kInOut).k(0.26, 1, 1, kIn).k(0.42, 0.95, 1.06, kOut)
-        .k(0.5, 1.14, 0.86, kInOut).k(0.7, 1.1, 0.9);
+    a.scale("body")
+        .k(0, 1.1, 0.9, kOut)
+        .k(0.1, 0.92, 1.1, kInOut)
+        .k(0.26, 1, 1, kIn)
+        .k(0.42, 0.95, 1.06, kOut)
+        .k(0.5, 1.14, 0.86, kInOut)
+        .k(0.7, 1.1, 0.9);
     a.translate("hop").k(0, 0, 0).k(0.06, 0, 0, kOut).k(0.26, 0, 26, kIn).k(0.46, 0, 0).k(0.7, 0, 0);
     a.scale("shadow").k(0.06, 1, kOut).k(0.26, 0.68, kIn).k(0.46, 1);
     wings(a, {{0, 20}, {0.1, 65}, {0.18, 25}, {0.26, 65}, {0.34, 25}, {0.42, 65}, {0.5, 20}, {0.7, 20}});
