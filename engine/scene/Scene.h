@@ -12,8 +12,9 @@ public:
     static Ref<Scene> create();
     Scene();
 
-    // Scripted runs dump the running scene as JSON; each scene adds the fields
-    // that describe its own state. The engine adds nothing.
+    // Scripted runs dump the running scene as JSON: each scene names itself
+    // under "scene" and adds the members that describe its state (play adds
+    // "play"). The engine adds nothing.
     virtual void writeState(nlohmann::json& out) const;
 };
 

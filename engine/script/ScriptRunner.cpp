@@ -155,18 +155,14 @@ nlohmann::json ScriptRunner::captureState() const {
     nlohmann::json out = nlohmann::json::object();
     out["frame"] = d->getTotalFrames();
     out["clockMillis"] = d->getClock() ? d->getClock()->nowMillis() : 0;
-    Scene* scene = d->getRunningScene();
-    if (scene) {
-        nlohmann::json fields = nlohmann::json::object();
+    if (Scene* scene = d->getRunningScene()) {
         try {
-            scene->writeState(fields);
+            scene->writeState(out);
         } catch (const std::exception& e) {
             log("script: the scene's state could not be written: %s", e.what());
         }
-        out["scene"] = std::move(fields);
-    } else {
-        out["scene"] = nullptr;
     }
+    if (!out.contains("scene")) out["scene"] = nullptr;
     if (stateHook_) {
         try {
             stateHook_(out);

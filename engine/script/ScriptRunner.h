@@ -42,7 +42,8 @@ public:
     long run(long maxFrames = -1);
 
     // What `state` writes: the frame number, the clock, the running scene's
-    // own fields under "scene" (null without a scene), then the hook's members.
+    // members (it names itself under "scene"; null when no scene says), then the
+    // hook's members.
     nlohmann::json captureState() const;
 
 private:

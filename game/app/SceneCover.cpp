@@ -69,4 +69,4 @@ void SceneCover::onEnter() {
 
 void SceneCover::menuStartCallback() { SceneManage::shared()->replaceToSceneLoadIng(SCENE_TYPE_CHAPTER); }
 
-void SceneCover::writeState(nlohmann::json& out) const { out["name"] = "cover"; }
+void SceneCover::writeState(nlohmann::json& out) const { out["scene"] = "cover"; }

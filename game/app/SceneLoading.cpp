@@ -57,7 +57,6 @@ void SceneLoading::update(float) {
 void SceneLoading::enterGame() { SceneManage::shared()->replaceToChapter(); }
 
 void SceneLoading::writeState(nlohmann::json& out) const {
-    out["name"] = "loading";
-    out["target"] = target_;
-    out["frame"] = frames_;
+    out["scene"] = "loading";
+    out["loading"] = {{"target", target_}, {"frame", frames_}};
 }

@@ -137,12 +137,13 @@ void DesktopHostDemo::refresh() {
 void DesktopHostDemo::writeState(nlohmann::json& out) const {
     GameData* data = GameData::shared();
     out["scene"] = "host-bridge";
-    out["coins"] = data->pJinbiNumber;
-    out["lives"] = data->pLifeNumber;
-    out["answers"] = answers_;
-    out["answer"] = answers_ == 0 ? "none" : lastOk_ ? "ok" : "null";
-    out["answeredEvent"] = answeredEvent_;
-    out["video"] = DesktopHostVideo::isPlaying();
+    nlohmann::json& demo = out["demo"];
+    demo["coins"] = data->pJinbiNumber;
+    demo["lives"] = data->pLifeNumber;
+    demo["answers"] = answers_;
+    demo["answer"] = answers_ == 0 ? "none" : lastOk_ ? "ok" : "null";
+    demo["answeredEvent"] = answeredEvent_;
+    demo["video"] = DesktopHostVideo::isPlaying();
 }
 
 }  // namespace featherpop

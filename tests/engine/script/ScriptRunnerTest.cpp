@@ -60,9 +60,11 @@ public:
     }
 
     void writeState(nlohmann::json& out) const override {
-        out["taps"] = taps;
-        out["phases"] = phases();
-        if (!heard.empty()) out["last"] = {heard.back().at.x, heard.back().at.y};
+        out["scene"] = "test";
+        nlohmann::json& own = out["test"];
+        own["taps"] = taps;
+        own["phases"] = phases();
+        if (!heard.empty()) own["last"] = {heard.back().at.x, heard.back().at.y};
     }
 
     std::string phases() const {
@@ -141,14 +143,14 @@ TEST(ScriptRunner, aTapChangesTheSceneAndStateDumpsItWithTheApplicationsMembers)
 
     nlohmann::json before = run.state("before");
     EXPECT_EQ(before["frame"], 0);
-    EXPECT_EQ(before["scene"]["taps"], 0);
+    EXPECT_EQ(before["test"]["taps"], 0);
     EXPECT_EQ(before["clockMillis"], 1767225600000LL);
 
     nlohmann::json after = run.state("after");
     EXPECT_EQ(after["frame"], 2);
-    EXPECT_EQ(after["scene"]["taps"], 1);
-    EXPECT_EQ(after["scene"]["phases"], "be");
-    EXPECT_EQ(after["scene"]["last"], nlohmann::json({100.0, 300.0}));
+    EXPECT_EQ(after["test"]["taps"], 1);
+    EXPECT_EQ(after["test"]["phases"], "be");
+    EXPECT_EQ(after["test"]["last"], nlohmann::json({100.0, 300.0}));
     EXPECT_EQ(after["player"]["lives"], 5);
     // Two frames of 1/60 s on the fixed clock.
     EXPECT_EQ(after["clockMillis"], 1767225600033LL);
@@ -228,7 +230,7 @@ TEST(ScriptRunner, failuresOfScenesHooksAndFoldersAreLoggedNotThrown) {
     LogCapture log;
     run.play("state s\n", [](nlohmann::json&) { throw std::runtime_error("player record unavailable"); });
     // The hook's failure costs its members, not the dump.
-    EXPECT_EQ(run.state("s")["scene"]["taps"], 0);
+    EXPECT_EQ(run.state("s")["test"]["taps"], 0);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("player record unavailable"), std::string::npos);
 

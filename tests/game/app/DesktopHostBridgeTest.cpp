@@ -70,7 +70,7 @@ struct DesktopHostBridgeTest : ::testing::Test {
     }
 
     nlohmann::json state(const std::string& run, const std::string& name) {
-        return nlohmann::json::parse(readFile(dir + run + "/" + name + ".json"))["scene"];
+        return nlohmann::json::parse(readFile(dir + run + "/" + name + ".json"))["demo"];
     }
 
     // What a bundled file holds: the build's own assets come first.
