@@ -5,6 +5,7 @@
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
+#include "game/play/PhysicsScene.h"
 
 using namespace quill;
 
@@ -27,6 +28,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     d->setAnimationInterval(1.0 / 60.0);
     d->setBackgroundHandlers([this] { applicationDidEnterBackground(); },
                              [this] { applicationWillEnterForeground(); });
+    PhysicsScene::registerSceneBuilder();
 
     if (options_.startLevel >= 1 && options_.startLevel <= GameData::kMaxLevelIndex + 1) {
         GameData::shared()->curLevelIndex = options_.startLevel - 1;

@@ -11,6 +11,7 @@
 // art's dark outline, since they read as little objects, not as light.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -45,10 +46,20 @@ void softDisc(cairo_t* cr, double cx, double cy, double radius, Rgba c, double c
     cairo_pattern_destroy(g);
 }
 
-// Round glow: the trail's body.
+// Round glow with a full body and a soft rim: the trail is a chain of these
+// a frame of flight apart, and a fuller disc keeps the chain from beading.
 bool drawGlow(const std::filesystem::path& out) {
     Canvas c(32, 32);
-    softDisc(c.cr(), 16, 16, 16, {1, 1, 1, 1});
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* g = cairo_pattern_create_radial(16, 16, 0, 16, 16, 16);
+    for (int i = 0; i <= 10; ++i) {
+        double t = i / 10.0, u = std::clamp((t - 0.3) / 0.7, 0.0, 1.0);
+        cairo_pattern_add_color_stop_rgba(g, t, 1, 1, 1, 1.0 - u * u * (3 - 2 * u));
+    }
+    cairo_set_source(cr, g);
+    cairo_arc(cr, 16, 16, 16, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
     return c.savePng(out);
 }
 
@@ -114,15 +125,15 @@ bool drawShard(const std::filesystem::path& out) {
     };
     path();
     cairo_pattern_t* g = cairo_pattern_create_linear(4, 2, 18, 22);
-    cairo_pattern_add_color_stop_rgba(g, 0.0, 0.97, 1.00, 1.00, 0.98);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 0.74, 0.91, 0.99, 0.92);
-    cairo_pattern_add_color_stop_rgba(g, 1.0, 0.49, 0.75, 0.93, 0.92);
+    cairo_pattern_add_color_stop_rgba(g, 0.0, 1.00, 1.00, 1.00, 1.0);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 0.86, 0.96, 1.00, 1.0);
+    cairo_pattern_add_color_stop_rgba(g, 1.0, 0.62, 0.84, 0.97, 1.0);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 1.2);
-    cairo_set_source_rgba(cr, 0.22, 0.47, 0.70, 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_source_rgba(cr, 0.13, 0.34, 0.56, 1.0);
     cairo_stroke(cr);
     // The facet: a bright line from the tip down the lit side.
     cairo_move_to(cr, 10.5, 3.5);
@@ -134,13 +145,24 @@ bool drawShard(const std::filesystem::path& out) {
     return c.savePng(out);
 }
 
-// A puff of fog: a few overlapping soft blobs, lumpier than a disc so a
-// turning particle visibly churns.
+// A puff of fog: a few overlapping blobs with full bodies and soft rims,
+// lumpier than a disc so a turning particle visibly churns, and filling most
+// of the image so the puff shows past the edge of the cover it drifts over.
 bool drawFog(const std::filesystem::path& out) {
-    Canvas c(48, 48);
+    Canvas c(64, 64);
     cairo_t* cr = c.cr();
-    const double blobs[][3] = {{21, 23, 17}, {30, 19, 13}, {28, 30, 14}, {16, 30, 11}, {34, 27, 10}};
-    for (const auto& b : blobs) softDisc(cr, b[0], b[1], b[2], {1, 1, 1, 1}, 0.6);
+    const double blobs[][4] = {{32, 33, 24, 0.55}, {22, 27, 15, 0.5}, {42, 25, 14, 0.5}, {41, 42, 15, 0.5}, {23, 42, 13, 0.45}};
+    for (const auto& b : blobs) {
+        cairo_pattern_t* g = cairo_pattern_create_radial(b[0], b[1], 0, b[0], b[1], b[2]);
+        for (int i = 0; i <= 10; ++i) {
+            double t = i / 10.0, u = std::clamp((t - 0.25) / 0.75, 0.0, 1.0);
+            cairo_pattern_add_color_stop_rgba(g, t, 1, 1, 1, b[3] * (1.0 - u * u * (3 - 2 * u)));
+        }
+        cairo_set_source(cr, g);
+        cairo_arc(cr, b[0], b[1], b[2], 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
     return c.savePng(out);
 }
 
@@ -295,35 +317,36 @@ Effect burstRing() {
     return e;
 }
 
-// Fog over a fogged ball, for as long as the cover stays: a handful of pale
-// puffs that drift, swell and turn slowly inside the ball's cell, so the
-// cover looks alive without hiding the neighbours. Few particles: every fog
-// ball of a board shares one batch of 500.
+// Fog over a fogged ball, for as long as the cover stays: a handful of puffs
+// a little wider than the ball that drift, swell and turn slowly inside its
+// cell, so the cover looks alive without hiding the neighbours. What shows is
+// the soft rim around the cover, so the puffs are wider than the ball.
+// Few particles: every fog ball of a board shares one batch of 500.
 Effect fogDrift() {
     Effect e;
-    e.integer("maxParticles", 10)
-        .real("emissionRate", 5)
+    e.integer("maxParticles", 12)
+        .real("emissionRate", 6)
         .real("duration", -1)
-        .real("life", 2.0)
-        .real("lifeVariance", 0.4)
-        .real("speed", 6)
-        .real("speedVariance", 4)
+        .real("life", 1.8)
+        .real("lifeVariance", 0.3)
+        .real("speed", 5)
+        .real("speedVariance", 3)
         .real("angle", 90)
         .real("angleVariance", 180)
         .real("tangentialAccel", 4)
         .real("tangentialAccelVariance", 3)
-        .real("startSize", 26)
-        .real("startSizeVariance", 5)
-        .real("endSize", 38)
-        .real("endSizeVariance", 5)
-        .vec("startColor", {0.90, 0.92, 0.98, 0.55})
+        .real("startSize", 44)
+        .real("startSizeVariance", 4)
+        .real("endSize", 54)
+        .real("endSizeVariance", 4)
+        .vec("startColor", {0.90, 0.92, 0.98, 0.8})
         .vec("startColorVariance", {0.04, 0.04, 0.02, 0.08})
-        .vec("endColor", {0.86, 0.89, 0.97, 0.0})
+        .vec("endColor", {0.88, 0.90, 0.97, 0.0})
         .real("startSpin", 0)
         .real("startSpinVariance", 180)
         .real("endSpin", 0)
         .real("endSpinVariance", 220)
-        .vec("positionVariance", {9, 8})
+        .vec("positionVariance", {7, 6})
         .text("positionType", "free")
         .text("texture", "fog.png");
     return e;
@@ -333,21 +356,21 @@ Effect fogDrift() {
 // the effect is taken away a second later.
 Effect iceBreak() {
     Effect e;
-    e.integer("maxParticles", 14)
-        .real("emissionRate", 260)
+    e.integer("maxParticles", 16)
+        .real("emissionRate", 300)
         .real("duration", 0.05)
-        .real("life", 0.6)
+        .real("life", 0.7)
         .real("lifeVariance", 0.15)
-        .real("speed", 130)
+        .real("speed", 160)
         .real("speedVariance", 50)
         .real("angle", 90)
         .real("angleVariance", 110)
         .vec("gravity", {0, -600})
-        .real("startSize", 13)
+        .real("startSize", 16)
         .real("startSizeVariance", 4)
-        .real("endSize", 7)
+        .real("endSize", 9)
         .vec("startColor", {1, 1, 1, 1})
-        .vec("endColor", {0.85, 0.95, 1.0, 0.0})
+        .vec("endColor", {0.9, 0.97, 1.0, 0.0})
         .real("startSpin", 0)
         .real("startSpinVariance", 180)
         .real("endSpin", 360)
@@ -360,24 +383,27 @@ Effect iceBreak() {
 
 // The trail of the flying ball. It rides the ball as a child, so it must be
 // free: what it emits stays where the ball was and fades, drawing a comet
-// tail about one ball-flight of a fifth of a second long. The rate keeps the
-// glows overlapping at 1300 points per second.
+// tail of about a sixth of a second of flight. A ball covers 22 points a
+// frame at 1300 points per second and the emitter only emits where the ball
+// is at each frame, so the glows stay wider than that step all their life
+// and the tail tapers by fading, not by shrinking: a chain of shrinking
+// glows reads as beads. Plain blending, not additive: over the bright sky
+// added light clips to white and the soft edges turn into hard blobs.
 Effect ballTrail() {
     Effect e;
-    e.integer("maxParticles", 48)
-        .real("emissionRate", 180)
+    e.integer("maxParticles", 40)
+        .real("emissionRate", 150)
         .real("duration", -1)
-        .real("life", 0.2)
-        .real("lifeVariance", 0.05)
-        .real("startSize", 24)
+        .real("life", 0.16)
+        .real("lifeVariance", 0.03)
+        .real("startSize", 36)
         .real("startSizeVariance", 2)
-        .real("endSize", 4)
-        .vec("startColor", {1.0, 0.97, 0.86, 0.7})
-        .vec("endColor", {1.0, 0.82, 0.55, 0.0})
-        .vec("positionVariance", {2, 2})
+        .real("endSize", 28)
+        .vec("startColor", {1.0, 1.0, 1.0, 0.6})
+        .vec("endColor", {1.0, 0.96, 0.86, 0.0})
+        .vec("positionVariance", {3, 3})
         .text("positionType", "free")
-        .text("texture", "glow.png")
-        .flag("additive", true);
+        .text("texture", "glow.png");
     return e;
 }
 
@@ -415,8 +441,8 @@ Effect heartBurst() {
     e.integer("maxParticles", 14)
         .real("emissionRate", 120)
         .real("duration", 0.1)
-        .real("life", 0.75)
-        .real("lifeVariance", 0.2)
+        .real("life", 0.65)
+        .real("lifeVariance", 0.15)
         .real("speed", 120)
         .real("speedVariance", 40)
         .real("angle", 90)

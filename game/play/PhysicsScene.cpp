@@ -1,0 +1,960 @@
+#include "game/play/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Animate.h"
+#include "engine/core/Director.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/sprites/AnimationCache.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/text/Label.h"
+#include "game/app/MusicHelper.h"
+#include "game/app/SceneManage.h"
+#include "game/data/GameData.h"
+#include "game/data/Tools.h"
+#include "game/play/PlayScene.h"
+
+using namespace quill;
+
+namespace {
+
+// The three-star score of each level, by level index.
+constexpr int kThreeStarScores[102] = {
+    3000,  9000,  4000,  8000,  5000,  8000,  8500,  6000,  7000,  8500,  11000, 10000, 7000,  8000,  10000,
+    11000, 8000,  20000, 10000, 16000, 15000, 8000,  14500, 12000, 13500, 12000, 10000, 20000, 18000, 11000,
+    11000, 16000, 16000, 12000, 15000, 28000, 15000, 15000, 13000, 15000, 12000, 13000, 32000, 15000, 16000,
+    10000, 20000, 12000, 12000, 15000, 15000, 12000, 20000, 15000, 12000, 20000, 15000, 12000, 12000, 20000,
+    13000, 13000, 20000, 11000, 11000, 25000, 12000, 12000, 15000, 12000, 10000, 12000, 24000, 30000, 12000,
+    26000, 18000, 10000, 32000, 18000, 10000, 12000, 10000, 30000, 26000, 9000,  18000, 35000, 10000, 12000,
+    10000, 18000, 26000, 10000, 18000, 20000, 20000, 12000, 15000, 18000, 20000, 25000};
+constexpr int kDefaultThreeStarScore = 10000;
+
+// Tags of actions the board looks for again.
+constexpr int kBurstActionTag = 0x42A1;
+
+constexpr float kBurstStagger = 0.02f;  // seconds between the balls of a group
+constexpr float kFloorBurstDelay = 0.5f;
+constexpr float kEntryDelay = 0.5f;
+constexpr float kEntrySpeed = 100.f;  // points per second
+constexpr float kEntryMaxSeconds = 2.5f;
+constexpr float kPhysicsStep = 1.f / 180.f;
+
+Ref<SpriteBatchNode> batchForFrame(const char* frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame || !frame->getTexture()) return nullptr;
+    return SpriteBatchNode::createWithTexture(frame->getTexture(), BallLayer::kBatchCapacity);
+}
+
+bool isColour(BALL_TYPE t) {
+    return t >= BALL_COLOR_1 && t <= BALL_COLOR_6;
+}
+
+}  // namespace
+
+// --- building -------------------------------------------------------------------------
+
+Ref<Scene> PhysicsScene::createScene() {
+    Ref<PlayScene> scene = PlayScene::create();
+    if (Ref<PhysicsScene> layer = create(scene->getPhysicsWorld())) {
+        SceneManage::shared()->setPhysicsScene(layer.get());
+        scene->addChild(layer);
+        scene->setPlayLayer(layer);
+    }
+    return scene;
+}
+
+void PhysicsScene::registerSceneBuilder() {
+    SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, &PhysicsScene::createScene);
+}
+
+Ref<PhysicsScene> PhysicsScene::create(PhysicsWorld* world) {
+    Ref<PhysicsScene> layer = makeRef<PhysicsScene>();
+    return layer->init(world) ? layer : nullptr;
+}
+
+PhysicsScene::~PhysicsScene() {
+    if (world_) world_->setContactBeginHandler(nullptr);
+    if (SceneManage::shared()->getPhysicsScene() == this) SceneManage::shared()->setPhysicsScene(nullptr);
+}
+
+bool PhysicsScene::init(PhysicsWorld* world) {
+    if (!world) {
+        log("play: no physics world; the play layer is not built");
+        return false;
+    }
+    world_ = world;
+    resetPlayState();
+    Size visible = Director::getInstance()->getVisibleSize();
+
+    // Falling balls leave the board and live here, above it.
+    char name[32];
+    for (int i = 0; i < 6; ++i) {
+        std::snprintf(name, sizeof name, "img/game/qiu00%d.png", i + 1);
+        fallBatches_[i] = batchForFrame(name);
+        if (fallBatches_[i]) addChild(fallBatches_[i], 2);
+    }
+
+    // Bursts borrow their particles from this pool instead of loading them.
+    Ref<ParticleSystem> first = ParticleSystem::create("particles/hqiubao001.plist");
+    Ref<ParticleSystem> second = ParticleSystem::create("particles/hqiubao002.plist");
+    bombs_.reserve(kBombPoolSize);
+    for (int i = 0; i < kBombPoolSize; ++i)
+        bombs_.push_back(std::make_unique<BallBomb>(first.get(), second.get()));
+
+    boardTop_ = visible.height - 70.f;
+    addWallsAndLines();
+
+    ballLayer_ = BallLayer::create();
+    ballLayer_->setPosition(0.f, 0.f);
+    addChild(ballLayer_, 1);
+
+    int three = getThreeStarScore(GameData::shared()->curLevelIndex);
+    // Integer arithmetic, so 60 % of 9000 is 5400 and not 5399.
+    starScore_[0] = three * 25 / 100;
+    starScore_[1] = three * 60 / 100;
+    starScore_[2] = three;
+
+    if (Ref<Sprite> ceiling = Sprite::createWithSpriteFrameName("img/game/dashed02.png")) {
+        ceiling->setPosition(visible.width / 2, boardTop_ + 3.f);
+        ballLayer_->addChild(ceiling);
+    }
+
+    readLevel();
+    setupBoard();
+    startEntryScroll();
+    scheduleUpdate();
+
+    // Bursts of fallen balls draw over everything but the HUD.
+    fallParticles_ = ParticleBatchNode::create();
+    addChild(fallParticles_, 10);
+    fallBombSprites_ = batchForFrame("001.png");
+    if (fallBombSprites_) addChild(fallBombSprites_, 10);
+    return true;
+}
+
+void PhysicsScene::resetPlayState() {
+    GameData* g = GameData::shared();
+    g->continueCleanTimes = 0;
+    g->maxContinueCleanTimes = 0;
+    g->ballCoin = 0;
+    g->winStars = 0;
+    g->guideShown = false;
+}
+
+void PhysicsScene::addWallsAndLines() {
+    Size visible = Director::getInstance()->getVisibleSize();
+    // Side walls: plain collision, no contact calls, no loss of speed.
+    Ref<Node> walls = Node::create();
+    walls->setName("walls");
+    walls->setPhysicsBody(PhysicsBody::createEdgeBox(world_, Size{visible.width, visible.height - 2.f},
+                                                     PhysicsMaterial(0.f, 1.f, 0.f), 0.f,
+                                                     Vec2{visible.width / 2, visible.height / 2}));
+    addChild(walls);
+
+    Ref<Node> ceiling = Node::create();
+    ceiling->setName("ceiling");
+    Ref<PhysicsBody> top = PhysicsBody::createEdgeSegment(
+        world_, {0.f, boardTop_}, {visible.width, boardTop_}, PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
+    top->setContactTestValue(kContactCeiling);
+    ceiling->setPhysicsBody(top);
+    addChild(ceiling);
+
+    Ref<Node> floor = Node::create();
+    floor->setName("floor");
+    Ref<PhysicsBody> bottom = PhysicsBody::createEdgeSegment(world_, {0.f, kFloorY}, {visible.width, kFloorY},
+                                                             PhysicsMaterial(0.f, 0.5f, 0.f), 1.f);
+    bottom->setContactTestValue(kContactFloor);
+    floor->setPhysicsBody(bottom);
+    addChild(floor);
+}
+
+void PhysicsScene::readLevel() {
+    GameData* g = GameData::shared();
+    const std::string& dir = FileUtils::getInstance()->getWritablePath();
+    if (dir.empty()) {
+        log("play: no writable directory, so no level file; the board stays empty");
+    } else {
+        std::string path = dir;
+        if (g->jinBiMoShi == 1) {
+            path.append(g->jinBiMoShiLevelFile,
+                        strnlen(g->jinBiMoShiLevelFile, sizeof g->jinBiMoShiLevelFile));
+        } else {
+            char name[48];
+            std::snprintf(name, sizeof name, "chapterjson/level%d.json", g->curLevelIndex + 1);
+            path += name;
+        }
+        log("testPath-->%s", path.c_str());
+        chapter_.getJsonFromFile(path.c_str());
+    }
+    g->shengYuQiuShu = chapter_.qiushu;
+    g->shengYuTimes = chapter_.shijian;
+    g->gameType = chapter_.leixingtype;
+    // The HUD, once it exists, is told the star scores, a score of 0 and the kind here.
+}
+
+void PhysicsScene::setupBoard() {
+    std::fill(std::begin(jingLingFlags_), std::end(jingLingFlags_), 0);
+    jingLingCount_ = 0;
+    const bool sprites = chapter_.leixingtype == 0;
+
+    for (const MapType& m : chapter_.map) {
+        // The reader keeps only cells on the board; a record filled any other
+        // way gets the same guard, since the board array has no room outside.
+        if (!isCellOnBoard(m.line, m.list)) {
+            log("play: cell at line %d, list %d is not on the board; skipped", m.line, m.list);
+            continue;
+        }
+        Vec2 centre = getLineListPosition(m.line, m.list);
+        // One sprite per column: a cell given twice must not count a second
+        // sprite, or freeing one would count as freeing two.
+        if (sprites && m.line == 0 && jingLingFlags_[m.list] == 0) {
+            if (Ref<SkeletonAnimation> elf = SkeletonAnimation::createWithFiles(
+                    "spine/jingling.json", "spine/jingling.atlas", 0.35f)) {
+                elf->setPosition(centre);
+                elf->setAnimation(0, "animation", true);
+                elf->setTimeScale(0.3f);
+                ballLayer_->addChild(elf, -1);
+            }
+            jingLingFlags_[m.list] = 1;
+            ++jingLingCount_;
+        }
+
+        Ref<Ball> ball =
+            Ball::create(world_, getBallType(m.type), m.addtype, centre, m.line, m.list, false, false);
+        ball->setTag(kTagBoard);
+        ballLayer_->addBallChild(ball);
+        ball->setAddType(m.addtype);
+        ball->linked = true;
+        // Bodies come when play starts.
+        ball->setPhysicsBody(nullptr);
+        Ref<Ball>& cell = board_[m.line][m.list];
+        // The last ball given for a cell wins; the one it replaces must not
+        // stay drawn where no rule can reach it.
+        if (cell) ballLayer_->removeBallChild(cell);
+        cell = ball;
+    }
+
+    // Counted from what the board holds, so a cell given twice counts once.
+    ballCount_ = 0;
+    birdBalls_ = 0;
+    int lowest = -1;
+    for (int l = 0; l < kLines; ++l)
+        for (int c = 0; c < kLists; ++c)
+            if (Ball* b = board_[l][c].get()) {
+                ++ballCount_;
+                if (b->getType() == BALL_BIRD) ++birdBalls_;
+                lowest = l;
+            }
+
+    // The daily gold-coin board starts just above the view and comes down.
+    if (GameData::shared()->jinBiMoShi == 1 && lowest >= 0)
+        ballLayer_->setPositionY(kRowHeight * static_cast<float>(lowest + 1));
+    // Before the first evaluation, so a speed stage does not sink at once.
+    lastMoveTime_ = Tools::getNowTimeSec();
+}
+
+void PhysicsScene::startEntryScroll() {
+    float fromY = ballLayer_->getPositionY();
+    int move = getBallMapLineMove();
+    if (move == lineMove_ && fromY == getLayerOffset()) {
+        runAction(
+            Sequence::create(DelayTime::create(kEntryDelay), CallBack::create([this] { startPlay(); })));
+        return;
+    }
+    lineMove_ = move;
+    float toY = getLayerOffset();
+    // 100 points a second, but a tall level never keeps the player waiting
+    // more than 2.5 s. A sinking stage may start below 0, hence the distance.
+    double seconds = std::min<double>(std::fabs(toY - fromY) / kEntrySpeed, kEntryMaxSeconds);
+    ballLayer_->runAction(Sequence::create(DelayTime::create(kEntryDelay),
+                                           MoveTo::create(seconds, {0.f, toY}),
+                                           CallBack::create([this] { startPlay(); })));
+}
+
+void PhysicsScene::startPlay() {
+    // The launcher deals its first two balls, the slingshot shows and the
+    // HUD shows the limit here once those parts exist.
+    boardState_ = 1;
+    if (chapter_.leixingtype == 2) lastMoveTime_ = Tools::getNowTimeSec();
+    for (auto& row : board_)
+        for (Ref<Ball>& b : row)
+            if (b) giveBoardBody(b, false);
+}
+
+void PhysicsScene::giveBoardBody(Ball* ball, bool enabled) {
+    Ref<PhysicsBody> body =
+        Ball::createCircleBody(world_, Ball::kBoardRadius, 0.3f, false, Ball::kContactBall);
+    body->setEnabled(enabled);
+    ball->setPhysicsBody(body);
+    ball->active = enabled;
+}
+
+// --- frame and scene ------------------------------------------------------------------------
+
+void PhysicsScene::onEnter() {
+    Layer::onEnter();
+    world_->setContactBeginHandler([this](PhysicsContact& c) { return onContactBegin(c); });
+    MusicHelper::shared()->playMusic("sound/mainBG.mp3", true);
+}
+
+void PhysicsScene::onExit() {
+    world_->setContactBeginHandler(nullptr);
+    Layer::onExit();
+}
+
+void PhysicsScene::update(float) {
+    // Three fixed steps: a slow frame must not let a ball tunnel through a line.
+    for (int i = 0; i < 3; ++i) world_->step(kPhysicsStep);
+    if (gameOver_ || paused_) return;
+    // Board movement and the clocks of the stage kinds run here.
+}
+
+void PhysicsScene::writeState(nlohmann::json& out) const {
+    nlohmann::json board = nlohmann::json::array();
+    for (int l = 0; l < kLines; ++l)
+        for (int c = 0; c < kLists; ++c)
+            if (const Ball* b = board_[l][c].get())
+                board.push_back(
+                    {{"line", l}, {"list", c}, {"type", b->getType()}, {"addType", b->getAddType()}});
+    out["board"] = std::move(board);
+    out["falling"] = falling_.size();
+    out["coinsCollected"] = coinsCollected_;
+    out["score"] = score_;
+    out["lineMove"] = lineMove_;
+    out["boardState"] = boardState_;
+}
+
+bool PhysicsScene::onContactBegin(PhysicsContact& contact) {
+    // Falling copies meet only the walls (which report nothing) and the floor.
+    if (contact.isBetween(Ball::kContactFalling, Ball::kContactFalling) ||
+        contact.isBetween(Ball::kContactFalling, kContactCeiling))
+        return false;
+    if (contact.isBetween(Ball::kContactFalling, kContactFloor)) {
+        contact.putFirst(Ball::kContactFalling);
+        if (auto* b = dynamic_cast<Ball*>(contact.getNodeA())) {
+            int serial = b->serial;
+            runAction(Sequence::create(DelayTime::create(kFloorBurstDelay),
+                                       CallBack::create([this, serial] { fallBallBurst(serial); })));
+        }
+        return true;
+    }
+    // Board balls push each other back into place; the shot's own contacts
+    // are the launcher's.
+    if (contact.isBetween(Ball::kContactBall, Ball::kContactBall)) return true;
+    return false;
+}
+
+// --- grid -----------------------------------------------------------------------------------
+
+Vec2 PhysicsScene::getLineListPosition(int line, int list) const {
+    float x = kCellWidth * static_cast<float>(list) + (line % 2 == 0 ? 20.f : 40.f);
+    float y = boardTop_ - 20.f - kRowHeight * static_cast<float>(line);
+    return {x, y};
+}
+
+int PhysicsScene::getMapType(int line, int list) const {
+    if (static_cast<unsigned>(list) > kLists - 1u || static_cast<unsigned>(line) > kLines - 1u) return -1;
+    const Ball* b = board_[line][list].get();
+    if (line % 2 == 1 && list == kLists - 1 && !b) return -1;
+    return b ? b->getType() : 0;
+}
+
+BALL_TYPE PhysicsScene::getBallType(int levelType) {
+    return levelType >= 1 && levelType <= 8 ? static_cast<BALL_TYPE>(levelType) : BALL_NONE;
+}
+
+Ball* PhysicsScene::getMapBall(int line, int list) const {
+    if (line < 0 || line >= kLines || list < 0 || list >= kLists) return nullptr;
+    return board_[line][list].get();
+}
+
+float PhysicsScene::getBallMapTopPosY() const {
+    for (int l = 0; l < kLines; ++l)
+        for (int c = 0; c < kLists; ++c)
+            if (const Ball* b = board_[l][c].get(); b && !b->removing) return b->cellPos.y;
+    return 0.f;
+}
+
+float PhysicsScene::getBallMapBottomPosY() const {
+    for (int l = kLines - 1; l >= 0; --l)
+        for (int c = 0; c < kLists; ++c)
+            if (const Ball* b = board_[l][c].get(); b && !b->removing) return b->cellPos.y;
+    return boardTop_;
+}
+
+MapAtt PhysicsScene::getTopBallPosition(Ball* ball) const {
+    MapAtt best;
+    if (!ball) return best;
+    int top = std::clamp(lineMove_, 0, kLines - 1);
+    int cells = top % 2 == 0 ? kLists : kLists - 1;
+    int bestDistance = 1000;  // kept whole, so a near tie keeps the lower list
+    for (int c = 0; c < cells; ++c) {
+        if (board_[top][c]) continue;
+        Vec2 centre = getLineListPosition(top, c);
+        float d = centre.distance(ball->getPosition());
+        if (d < static_cast<float>(bestDistance)) {
+            bestDistance = static_cast<int>(d);
+            best = MapAtt{top, c, centre};
+        }
+    }
+    return best;
+}
+
+int PhysicsScene::neighbourCells(int line, int list, int out[6][2]) const {
+    // Bottom row first: the link search then reaches downwards before sideways.
+    static constexpr int kEven[6][2] = {{1, -1}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}};
+    static constexpr int kOdd[6][2] = {{1, 0}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {-1, 1}};
+    const int(*d)[2] = line % 2 == 0 ? kEven : kOdd;
+    int n = 0;
+    for (int i = 0; i < 6; ++i) {
+        int l = line + d[i][0], c = list + d[i][1];
+        if (l < 0 || l >= kLines || c < 0 || c >= kLists) continue;
+        out[n][0] = l;
+        out[n][1] = c;
+        ++n;
+    }
+    return n;
+}
+
+std::vector<Ball*> PhysicsScene::getBallAround(Ball* ball) const {
+    std::vector<Ball*> around;
+    if (!ball || ball->line < 0 || ball->line >= kLines) return around;
+    int cells[6][2];
+    int n = neighbourCells(ball->line, ball->list, cells);
+    for (int i = 0; i < n; ++i) {
+        Ball* b = board_[cells[i][0]][cells[i][1]].get();
+        if (b && !b->visited) around.push_back(b);
+    }
+    return around;
+}
+
+std::vector<Ball*> PhysicsScene::getBallAroundColorSame(int line, int list, BALL_TYPE colour,
+                                                        int minAdd) const {
+    std::vector<Ball*> around;
+    if (line < 0 || line >= kLines) return around;
+    int cells[6][2];
+    int n = neighbourCells(line, list, cells);
+    for (int i = 0; i < n; ++i) {
+        Ball* b = board_[cells[i][0]][cells[i][1]].get();
+        if (b && b->getType() == colour && b->getAddType() >= minAdd) around.push_back(b);
+    }
+    return around;
+}
+
+// --- the play layer's own batches -------------------------------------------------------------
+
+SpriteBatchNode* PhysicsScene::getBallBachNodeByBallType(BALL_TYPE type) const {
+    return isColour(type) ? fallBatches_[type - 1].get() : nullptr;
+}
+
+void PhysicsScene::addBallChild(Ball* ball, int zOrder) {
+    if (!ball) return;
+    SpriteBatchNode* batch = getBallBachNodeByBallType(ball->getType());
+    if (batch && !ball->isCreatedWithCover() && ball->batched) {
+        batch->addChild(ball, zOrder);
+    } else {
+        addChild(ball, zOrder);
+    }
+}
+
+void PhysicsScene::removeBallChild(Ball* ball) {
+    if (!ball || !ball->getParent()) return;
+    Node* parent = ball->getParent();
+    if (parent == this || parent->getParent() == this) ball->removeFromParentAndCleanup(true);
+}
+
+// --- level ------------------------------------------------------------------------------------
+
+int PhysicsScene::getThreeStarScore(int levelIndex) {
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(std::size(kThreeStarScores)))
+        return kDefaultThreeStarScore;
+    return kThreeStarScores[levelIndex];
+}
+
+int PhysicsScene::getBallMapLineMove() {
+    int rows = 0;
+    for (int l = kLines - 1; l >= 0 && rows == 0; --l)
+        for (int c = 0; c < kLists; ++c)
+            if (const Ball* b = board_[l][c].get(); b && !b->removing) {
+                rows = l + 1;
+                break;
+            }
+
+    int kind = chapter_.leixingtype;
+    int move = 0;
+    if (kind == 0 || kind == 1 || kind == 3 || kind == 4) {
+        move = rows > kVisibleRows ? rows - kVisibleRows : 0;
+    } else if (kind == 2) {
+        int base = rows - kVisibleRows;
+        // Rows cleared at the bottom first take back the sinking.
+        if (rows < previousRows_) speedOffset_ = std::max(0, speedOffset_ + rows - previousRows_);
+        if (Tools::getNowTimeSec() - lastMoveTime_ > 3) {
+            ++speedOffset_;
+            advanced_ = true;
+        }
+        move = base - speedOffset_;
+        if (boardState_ != 0 && move > lineMove_) move = lineMove_;  // it never rises again
+    }
+    previousRows_ = rows;
+    return move;
+}
+
+// --- a turn -----------------------------------------------------------------------------------
+
+void PhysicsScene::prepareBoardForShot() {
+    if (comboPending_) {
+        // The last turn burst nothing: the streak is over.
+        rageLevel_ = 0;
+        GameData::shared()->continueCleanTimes = 0;
+    }
+    comboPending_ = true;
+    for (auto& row : board_)
+        for (Ref<Ball>& b : row) {
+            if (!b) continue;
+            b->bumped = false;
+            b->visited = false;
+            b->linked = false;
+            b->matchable = true;
+            // Rows scrolled above the view take no part in contacts.
+            bool on = b->line >= lineMove_;
+            if (PhysicsBody* body = b->getPhysicsBody()) {
+                body->setEnabled(on);
+                b->active = on;
+            } else {
+                giveBoardBody(b, on);
+            }
+        }
+}
+
+void PhysicsScene::contactShootBall(Ball* ball, MapAtt cell) {
+    if (!ball || ball->snapped) return;
+    ball->snapped = true;
+    ball->line = cell.line;
+    ball->list = cell.list;
+    ball->cellPos = cell.position;
+    ball->runAction(Sequence::create(
+        DelayTime::create(0.01), CallBack::withNode([this](Node* n) { callbackND2(static_cast<Ball*>(n)); }),
+        MoveTo::create(0.2, cell.position)));
+}
+
+void PhysicsScene::callbackND2(Ball* ball) {
+    if (!ball) return;
+    Ref<Ball> keep(ball);
+    int line = ball->line, list = ball->list;
+    // A stored ball is never overwritten: a shot given no free cell is lost
+    // and the turn ends without a match.
+    if (!isCellOnBoard(line, list) || (board_[line][list] && board_[line][list] != ball)) {
+        log("play: no free cell at line %d, list %d for the shot; it is dropped", line, list);
+        if (ball->getParent()) ball->removeFromParent();
+        checkGameEnd(true);
+        return;
+    }
+    ball->setTag(kTagBoard);
+    ball->cellPos = getLineListPosition(line, list);
+    giveBoardBody(ball, false);
+    board_[line][list] = ball;
+    // The special shots resolve through their skills.
+    if (isColour(ball->getType())) resolveColourBall(ball);
+}
+
+void PhysicsScene::contactNormalBall(Ball* ball) {
+    if (!ball || ball->bumped) return;
+    ball->bumped = true;
+    ball->runAction(Sequence::create(DelayTime::create(0.1), CallBack::withNode([](Node* n) {
+                                         auto* b = static_cast<Ball*>(n);
+                                         if (b->falling) return;
+                                         if (PhysicsBody* body = b->getPhysicsBody()) {
+                                             body->setVelocity({0.f, 0.f});
+                                             body->setEnabled(false);
+                                         }
+                                         Vec2 home = b->cellPos;
+                                         b->runAction(Sequence::create(
+                                             MoveTo::create(0.2, home), CallBack::withNode([home](Node* m) {
+                                                 m->setPosition(home);
+                                                 static_cast<Ball*>(m)->bumped = false;
+                                             })));
+                                     })));
+}
+
+void PhysicsScene::resolveColourBall(Ball* landed) {
+    addTypeBallTouch(landed);
+    chooseSamelBall(landed);
+    if (group_.size() < 3) {
+        shootBallIsLianXiao(false);
+        landed->runAction(Sequence::create(DelayTime::create(0.2), CallBack::withNode([](Node* n) {
+                                               if (Node* trail = n->getChildByName(Ball::kTrailName))
+                                                   trail->removeFromParent();
+                                           })));
+    } else {
+        for (Ref<Ball>& b : group_) b->removing = true;
+        scheduleOnce([this](float) { startDispeBallCallBack(); }, 0.f, "burstPass");
+        if (comboPending_) {
+            comboPending_ = false;
+            shootBallIsLianXiao(true);
+        }
+    }
+    // In the same frame, so what hung only from the group drops while the
+    // group is still bursting.
+    startChooseUnLinkBall();
+}
+
+// --- matching ---------------------------------------------------------------------------------
+
+void PhysicsScene::addTypeBallTouch(Ball* landed) {
+    if (!landed) return;
+    for (Ball* n : getBallAround(landed)) {
+        if (n->getAddType() == ADD_ICE && n->getType() == landed->getType()) {
+            // The whole frozen cluster of this colour thaws together.
+            ++searchStamp_;
+            std::vector<Ball*> cluster{n};
+            n->searchStamp = searchStamp_;
+            for (std::size_t i = 0; i < cluster.size(); ++i)
+                for (Ball* m :
+                     getBallAroundColorSame(cluster[i]->line, cluster[i]->list, n->getType(), ADD_ICE))
+                    if (m->getAddType() == ADD_ICE && m->searchStamp != searchStamp_) {
+                        m->searchStamp = searchStamp_;
+                        cluster.push_back(m);
+                    }
+            for (Ball* m : cluster) {
+                m->setAddType(ADD_NONE);
+                m->matchable = false;  // thawed this turn, it bursts in a later one
+                if (Ref<ParticleSystem> shards = ParticleSystem::create("particles/bing002.plist")) {
+                    shards->setPosition(m->getPosition());
+                    ballLayer_->addChild(shards);
+                    shards->runAction(Sequence::create(DelayTime::create(1.0), RemoveSelf::create()));
+                }
+            }
+        } else if (n->getAddType() == ADD_FOG) {
+            n->setAddType(ADD_NONE);
+        }
+    }
+}
+
+void PhysicsScene::chooseSamelBall(Ball* landed) {
+    group_.clear();
+    if (!landed) return;
+    const unsigned stamp = ++searchStamp_;
+    std::vector<Ball*> candidates;
+    candidates.reserve(64);
+    auto take = [&](Ball* b) {
+        if (b->searchStamp == stamp) return;
+        b->searchStamp = stamp;
+        candidates.push_back(b);
+    };
+    for (Ball* n : getBallAroundColorSame(landed->line, landed->list, landed->getType(), ADD_NONE)) take(n);
+    take(landed);
+    for (Ball* n : getBallAroundColorSame(landed->line, landed->list, BALL_COIN, ADD_NONE)) take(n);
+
+    // Covered candidates never widen the group (a neighbour must have at
+    // least their cover and none at all), and coins only reach coins.
+    int cells[6][2];
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        Ball* c = candidates[i];
+        if (!c->matchable || c->getAddType() != ADD_NONE) continue;
+        int n = neighbourCells(c->line, c->list, cells);
+        for (int k = 0; k < n; ++k) {
+            Ball* b = board_[cells[k][0]][cells[k][1]].get();
+            if (b && b->getType() == c->getType() && b->getAddType() == ADD_NONE && b->matchable) take(b);
+        }
+    }
+
+    for (Ball* c : candidates) {
+        if (c->getAddType() != ADD_NONE || !c->matchable) continue;
+        c->burstDelay = kBurstStagger * static_cast<float>(group_.size());
+        group_.push_back(c);
+    }
+}
+
+void PhysicsScene::startDispeBallCallBack() {
+    for (int l = kLines - 1; l >= 0; --l)
+        for (int c = 0; c < kLists; ++c) {
+            Ball* b = board_[l][c].get();
+            // A ball already waiting for its burst keeps its place in line.
+            if (!b || !b->removing || b->getActionByTag(kBurstActionTag)) continue;
+            Ref<Sequence> burst = Sequence::create(
+                DelayTime::create(b->burstDelay),
+                CallBack::withNode([this](Node* n) { actionDispeBallCallBack(static_cast<Ball*>(n)); }));
+            burst->setTag(kBurstActionTag);
+            b->runAction(burst);
+        }
+}
+
+void PhysicsScene::actionDispeBallCallBack(Ball* ball) {
+    if (!ball) return;
+    Ref<Ball> keep(ball);
+    addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
+                  ball->getPosition(), ball->getType());
+    if (chapter_.leixingtype == 0 && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
+        jingLingFlags_[ball->list] == 1)
+        createJingLingMoveAction(visiblePositionOf(ball));
+    ballLayer_->removeBallChild(ball);
+    if (isCellOnBoard(ball->line, ball->list) && board_[ball->line][ball->list] == ball)
+        board_[ball->line][ball->list] = nullptr;
+}
+
+void PhysicsScene::addQiPaoSpine(bool burst, Node* layer, Node* particleBatch, Node* spriteBatch,
+                                 Vec2 position, BALL_TYPE type) {
+    Node* host = layer ? layer : this;
+    if (Animation* frames = AnimationCache::getInstance()->getAnimation("baoZhaAnimation")) {
+        if (Ref<Sprite> pop = Sprite::createWithSpriteFrameName("001.png")) {
+            pop->setPosition(position);
+            (spriteBatch ? spriteBatch : host)->addChild(pop);
+            pop->runAction(Sequence::create(Animate::create(frames), RemoveSelf::create()));
+        }
+    }
+    MusicHelper::shared()->playEffect("sound/ballblast.mp3", false);
+
+    for (std::size_t i = 0; i < bombs_.size(); ++i) {
+        BallBomb& bomb = *bombs_[i];
+        if (bomb.inUse) continue;
+        bomb.inUse = true;
+        if (ParticleSystem* p = bomb.getFirst()) {
+            p->setPosition(position);
+            (particleBatch ? particleBatch : host)->addChild(p);
+            p->resetSystem();
+        }
+        if (ParticleSystem* p = bomb.getSecond()) p->setPosition(position);
+        runAction(Sequence::create(DelayTime::create(1.0), CallBack::create([this, i] { releaseBomb(i); })));
+        break;
+    }
+
+    // Coins are collected, not scored.
+    if (type == BALL_COIN) {
+        ++coinsCollected_;
+        return;
+    }
+    int points = !burst ? 100 : (specialShot_ ? 40 : pointsPerBall_);
+    if (Ref<Label> label = Label::createWithCharMap("img/num/shuzi11.png", 18, 16, '.')) {
+        label->setString(std::to_string(points));
+        label->setPosition(position);
+        label->setScale(0.2f);
+        host->addChild(label, 1);
+        label->runAction(Sequence::create(ScaleTo::create(0.3, 1.2f), ScaleTo::create(0.2, 1.f),
+                                          DelayTime::create(0.2), MoveBy::create(0.2, {0.f, 30.f}),
+                                          RemoveSelf::create()));
+    }
+    augmentScore(points);
+}
+
+void PhysicsScene::releaseBomb(std::size_t index) {
+    if (index < bombs_.size()) bombs_[index]->detach();
+}
+
+int PhysicsScene::countBombsInUse() const {
+    return static_cast<int>(
+        std::count_if(bombs_.begin(), bombs_.end(), [](const auto& b) { return b->inUse; }));
+}
+
+// --- falling ----------------------------------------------------------------------------------
+
+void PhysicsScene::startChooseUnLinkBall() {
+    chooseUnLinkBall();
+    unLinkBallDown();
+    checkGameEnd(true);
+    // The board may start moving again here once the stage rules move it.
+}
+
+void PhysicsScene::chooseUnLinkBall() {
+    // Marks of an earlier search this turn would hide balls from this one.
+    for (auto& row : board_)
+        for (Ref<Ball>& b : row)
+            if (b) b->visited = b->linked = false;
+
+    std::vector<Ball*> reached;
+    reached.reserve(static_cast<std::size_t>(kLines) * kLists);
+    for (int c = 0; c < kLists; ++c) {
+        Ball* b = board_[0][c].get();
+        if (!b || b->removing) continue;
+        b->visited = true;
+        reached.push_back(b);
+    }
+    int cells[6][2];
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        int n = neighbourCells(reached[i]->line, reached[i]->list, cells);
+        for (int k = 0; k < n; ++k) {
+            Ball* b = board_[cells[k][0]][cells[k][1]].get();
+            if (!b || b->visited || b->removing) continue;
+            b->visited = true;
+            reached.push_back(b);
+        }
+    }
+    for (Ball* b : reached) b->linked = true;
+}
+
+void PhysicsScene::unLinkBallDown() {
+    srand48(Tools::getNowTimeSec());
+    for (int l = 0; l < kLines; ++l)
+        for (int c = 0; c < kLists; ++c) {
+            Ref<Ball> b = board_[l][c];
+            if (!b || b->linked || b->removing || b->falling) continue;
+            if (b->getType() == BALL_BIRD && chapter_.leixingtype == 3) {
+                createPetMoveAction(b);
+            } else if (b->getType() == BALL_COIN) {
+                addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(),
+                              ballLayer_->getBombSpriteBatch(), b->getPosition(), BALL_COIN);
+            } else {
+                createFallBall(b);
+            }
+            ballLayer_->removeBallChild(b);
+            board_[l][c] = nullptr;
+        }
+}
+
+void PhysicsScene::createFallBall(Ball* ball) {
+    long r1 = lrand48(), r2 = lrand48();
+    Ref<Ball> copy =
+        Ball::create(world_, ball->getType(), ADD_NONE, visiblePositionOf(ball), -1, -1, true, true);
+    PhysicsBody* body = copy->getPhysicsBody();
+    body->setContactTestValue(Ball::kContactFalling);
+    body->setVelocity({static_cast<float>(r1 % 200 - 50), static_cast<float>(-(r2 % 200) - 250)});
+    copy->falling = true;
+    addBallChild(copy, 2);
+    falling_.push_back(copy);
+
+    if (ball->fallDelay > 0.f) {
+        // Hangs in place for the delay, then drops.
+        copy->fallVelocity = {static_cast<float>(r1 % 200 - 100), static_cast<float>(-(r2 % 200) - 250)};
+        body->setVelocity({0.f, 0.f});
+        body->setGravityEnabled(false);
+        body->setEnabled(false);
+        copy->runAction(Sequence::create(DelayTime::create(ball->fallDelay), CallBack::withNode([](Node* n) {
+                                             auto* b = static_cast<Ball*>(n);
+                                             if (PhysicsBody* pb = b->getPhysicsBody()) {
+                                                 pb->setEnabled(true);
+                                                 pb->setGravityEnabled(true);
+                                                 pb->setVelocity(b->fallVelocity);
+                                             }
+                                         })));
+    }
+}
+
+void PhysicsScene::fallBallBurst(int serial) {
+    auto it = std::find_if(falling_.begin(), falling_.end(),
+                           [serial](const Ref<Ball>& b) { return b->serial == serial; });
+    // A copy that bounced touches the floor again; it already burst.
+    if (it == falling_.end()) return;
+    Ref<Ball> ball = *it;
+    falling_.erase(it);
+    addQiPaoSpine(false, this, fallParticles_, fallBombSprites_, ball->getPosition(), ball->getType());
+    removeBallChild(ball);
+}
+
+Vec2 PhysicsScene::visiblePositionOf(Ball* ball) const {
+    return ball->getPosition() + ballLayer_->getPosition();
+}
+
+// --- scoring and the end of a turn --------------------------------------------------------------
+
+void PhysicsScene::augmentScore(int points) {
+    score_ += points;
+    // The HUD shows the new score and its stars once it exists.
+}
+
+void PhysicsScene::shootBallIsLianXiao(bool cleared) {
+    GameData* g = GameData::shared();
+    if (!cleared) {
+        rageLevel_ = 0;
+        g->continueCleanTimes = 0;
+        pointsPerBall_ = 5;
+        ragePending_ = false;
+        return;
+    }
+    if (ragePending_) {
+        // The rage turn neither raises the rage nor changes the pay.
+        ragePending_ = false;
+    } else {
+        pointsPerBall_ = 5 * rageLevel_ + 5;
+        ++rageLevel_;
+    }
+    ++g->continueCleanTimes;
+    g->maxContinueCleanTimes = std::max(g->maxContinueCleanTimes, g->continueCleanTimes);
+    // The combo banner, the rage bar and the bird's rage are drawn by the
+    // scoring and bird parts; the count that drives them is kept here.
+    if (rageLevel_ == 5) {
+        ragePending_ = true;
+        rageLevel_ = 0;
+    }
+}
+
+void PhysicsScene::checkGameEnd(bool /*newBall*/) {
+    if (gameOver_) return;
+    ballCount_ = 0;
+    for (auto& row : board_)
+        for (Ref<Ball>& b : row)
+            if (b && !b->removing) ++ballCount_;
+    if (comboPending_) {
+        comboPending_ = false;
+        shootBallIsLianXiao(false);
+    }
+    // Win, loss and the next ball are decided by the stage kinds here.
+}
+
+Vec2 PhysicsScene::getHudCounterPosition() const {
+    // Where the HUD shows the freed sprites and rescued birds, at the top right.
+    Size visible = Director::getInstance()->getVisibleSize();
+    return {390.f, visible.height - 45.f};
+}
+
+void PhysicsScene::createJingLingMoveAction(Vec2 visiblePosition) {
+    Ref<SkeletonAnimation> elf =
+        SkeletonAnimation::createWithFiles("spine/jingling.json", "spine/jingling.atlas", 0.6f);
+    if (!elf) return;
+    elf->setPosition(visiblePosition);
+    elf->setAnimation(0, "animation", true);
+    elf->setTimeScale(0.3f);
+    addChild(elf, 10);
+    elf->runAction(Sequence::create(
+        DelayTime::create(0.2), EaseSineIn::create(JumpTo::create(1.5, getHudCounterPosition(), -100.f, 1)),
+        RemoveSelf::create()));
+}
+
+void PhysicsScene::createPetMoveAction(Ball* ball) {
+    ++rescuedPets_;
+    if (!ball) return;
+    Ref<SkeletonAnimation> bird =
+        SkeletonAnimation::createWithFiles("spine/littlebird.json", "spine/littlebird.atlas", 1.f);
+    if (!bird) return;
+    bird->setPosition(visiblePositionOf(ball));
+    bird->setAnimation(0, "fly", true);
+    bird->setTimeScale(0.3f);
+    addChild(bird, 10);
+    bird->runAction(Sequence::create(
+        Spawn::create(
+            Sequence::create(ScaleTo::create(0.1, 1.5f), ScaleTo::create(0.2, 1.f)),
+            Sequence::create(DelayTime::create(0.1),
+                             EaseSineIn::create(JumpTo::create(1.0, getHudCounterPosition(), -100.f, 1)))),
+        RemoveSelf::create()));
+}
+
+int PhysicsScene::getJinglingNum() const {
+    int held = 0;
+    for (int c = 0; c < kLists; ++c) {
+        const Ball* b = board_[0][c].get();
+        if (jingLingFlags_[c] == 1 && b && !b->removing) ++held;
+    }
+    return jingLingCount_ - held;
+}
+
+int PhysicsScene::getZhengJiuPetNum() const {
+    int onBoard = 0;
+    for (const auto& row : board_)
+        for (const Ref<Ball>& b : row)
+            if (b && !b->removing && b->getType() == BALL_BIRD) ++onBoard;
+    return birdBalls_ - onBoard;
+}
