@@ -4,8 +4,9 @@
 // "res/UIGuideLayer.csb" each one shows. Play picks the card of a stage kind
 // the first time the player meets it: kind 0 -> GUIDE_TYPE_BALL_COUNT,
 // 1 -> GUIDE_TYPE_TIME_LIMIT, 2 -> GUIDE_TYPE_SINKING, 3 -> GUIDE_TYPE_RESCUE;
-// kind 4 has no card. Any other value shows the bare card.
-enum GuideType {
+// kind 4 has no card. Any other value shows the bare card; the type is an
+// int underneath so such a value is still a GuideType.
+enum GuideType : int {
     GUIDE_TYPE_TIME_LIMIT = 0,  // "Panel_2"
     GUIDE_TYPE_BALL_COUNT = 1,  // "Panel_3": limited balls, sprites to free
     GUIDE_TYPE_MATCH = 2,       // "Panel_4": match three to pop

@@ -20,7 +20,8 @@ public:
     static constexpr float kShadeOpacity = 0.65f;
 
     // The clear rectangle in design points. A negative or non-numeric size
-    // is logged and taken as 0 (nothing passes but the rectangle's corner).
+    // is logged and taken as 0, a non-numeric corner as 0: the screen stays
+    // dark and all but that edge of it is stopped.
     static quill::Ref<TransparentLayer> create(quill::Rect clear);
     static quill::Ref<TransparentLayer> create(float x, float y, float width, float height) {
         return create(quill::Rect{x, y, width, height});
