@@ -8,6 +8,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace quill {
@@ -183,10 +184,14 @@ void Node::insertChild(Node* child, int z) {
     if (child->parent_) {
         // Adding a node that already has a parent is a programming error;
         // refusing it keeps the tree a tree.
+        log("node: '%s' already has a parent; not added to '%s'", child->name_.c_str(), name_.c_str());
         return;
     }
     for (const Node* p = this; p; p = p->parent_)
-        if (p == child) return;  // would make a cycle
+        if (p == child) {
+            log("node: adding '%s' under '%s' would make a cycle; not added", child->name_.c_str(), name_.c_str());
+            return;
+        }
     children_.push_back(Ref<Node>(child));
     child->parent_ = this;
     child->localZ_ = z;
