@@ -269,8 +269,10 @@ TEST(RendererPixels, screenshotsOfWindowAndOffscreenTargetsHoldTheLastFrame) {
         ASSERT_TRUE(s.target().saveScreenshot(s.path("off.png")));
         ASSERT_TRUE(windowTarget.saveScreenshot(s.path("win.png")));
         for (const char* name : {"off.png", "win.png"}) {
-            SDL_Surface* shot =
-                SDL_ConvertSurfaceFormat(IMG_Load(s.path(name).c_str()), SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_Surface* loaded = IMG_Load(s.path(name).c_str());
+            ASSERT_NE(loaded, nullptr) << name;
+            SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
             ASSERT_NE(shot, nullptr) << name;
             EXPECT_EQ(shot->w, 60);
             EXPECT_EQ(shot->h, 100);
