@@ -14,6 +14,9 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
 #include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
@@ -135,9 +138,37 @@ bool PhysicsScene::init(PhysicsWorld* world) {
         ballLayer_->addChild(ceiling);
     }
 
+    if (Ref<SkeletonAnimation> sling =
+            SkeletonAnimation::createWithFiles("spine/skeleton.json", "spine/skeleton.atlas", 1.f)) {
+        sling->setPosition(240.f, 115.f);
+        sling->setAnimation(0, "animation", true);
+        addChild(sling, 1);
+    }
+    buildSlingshot();
+
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](Touch* t, Event*) {
+        onTouchDown(t->getLocation());
+        return true;
+    };
+    touches->onTouchMoved = [this](Touch* t, Event*) { onTouchMove(t->getLocation()); };
+    touches->onTouchEnded = [this](Touch* t, Event*) { onTouchUp(t->getLocation()); };
+    touches->onTouchCancelled = [this](Touch* t, Event*) { onTouchUp(t->getLocation()); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+
     readLevel();
     setupBoard();
     startEntryScroll();
+
+    swapArrow_ = Sprite::createWithSpriteFrameName("img/guide/arrow002.png");
+    if (swapArrow_) {
+        swapArrow_->setPosition(kReadyX, kReadyY);
+        swapArrow_->setVisible(false);
+        swapArrow_->runAction(
+            RepeatForever::create(Sequence::create(RotateTo::create(0.8, -180.f), RotateTo::create(0.8, -360.f))));
+        addChild(swapArrow_, 11);
+    }
     scheduleUpdate();
 
     // Bursts of fallen balls draw over everything but the HUD.
@@ -288,8 +319,12 @@ void PhysicsScene::startEntryScroll() {
 }
 
 void PhysicsScene::startPlay() {
-    // The launcher deals its first two balls, the slingshot shows and the
-    // HUD shows the limit here once those parts exist.
+    creatReadyBall();
+    readyToShootBall();
+    creatReadyBall();
+    showSlingshot(true);
+    int kind = chapter_.leixingtype;
+    if (kind == 0 || kind == 3) uiSetShengYuQiuShuVisible(true);
     boardState_ = 1;
     if (chapter_.leixingtype == 2) lastMoveTime_ = Tools::getNowTimeSec();
     for (auto& row : board_)
@@ -319,10 +354,15 @@ void PhysicsScene::onExit() {
 }
 
 void PhysicsScene::update(float) {
+    if (shootType_ == BALL_PIERCE) stepPierceBall();
     // Three fixed steps: a slow frame must not let a ball tunnel through a line.
     for (int i = 0; i < 3; ++i) world_->step(kPhysicsStep);
+    if (swapArrow_)
+        swapArrow_->setVisible(ready_ && loaded_ && arrived_ && !shotInFlight_ && canSwap_ &&
+                               getReadBallType() <= 9);
     if (gameOver_ || paused_) return;
     // Board movement and the clocks of the stage kinds run here.
+    updateAimLength();
 }
 
 void PhysicsScene::writeState(nlohmann::json& out) const {
@@ -338,26 +378,9 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["score"] = score_;
     out["lineMove"] = lineMove_;
     out["boardState"] = boardState_;
-}
-
-bool PhysicsScene::onContactBegin(PhysicsContact& contact) {
-    // Falling copies meet only the walls (which report nothing) and the floor.
-    if (contact.isBetween(Ball::kContactFalling, Ball::kContactFalling) ||
-        contact.isBetween(Ball::kContactFalling, kContactCeiling))
-        return false;
-    if (contact.isBetween(Ball::kContactFalling, kContactFloor)) {
-        contact.putFirst(Ball::kContactFalling);
-        if (auto* b = dynamic_cast<Ball*>(contact.getNodeA())) {
-            int serial = b->serial;
-            runAction(Sequence::create(DelayTime::create(kFloorBurstDelay),
-                                       CallBack::create([this, serial] { fallBallBurst(serial); })));
-        }
-        return true;
-    }
-    // Board balls push each other back into place; the shot's own contacts
-    // are the launcher's.
-    if (contact.isBetween(Ball::kContactBall, Ball::kContactBall)) return true;
-    return false;
+    out["loaded"] = getReadBallType();
+    out["ready"] = getReadyBallType();
+    out["shotInFlight"] = shotInFlight_;
 }
 
 // --- grid -----------------------------------------------------------------------------------
@@ -561,6 +584,7 @@ void PhysicsScene::callbackND2(Ball* ball) {
     // and the turn ends without a match.
     if (!isCellOnBoard(line, list) || (board_[line][list] && board_[line][list] != ball)) {
         log("play: no free cell at line %d, list %d for the shot; it is dropped", line, list);
+        if (ball == flying_) flying_ = nullptr;
         if (ball->getParent()) ball->removeFromParent();
         checkGameEnd(true);
         return;
@@ -568,9 +592,16 @@ void PhysicsScene::callbackND2(Ball* ball) {
     ball->setTag(kTagBoard);
     ball->cellPos = getLineListPosition(line, list);
     giveBoardBody(ball, false);
+    ball->free = false;
     board_[line][list] = ball;
-    // The special shots resolve through their skills.
-    if (isColour(ball->getType())) resolveColourBall(ball);
+    if (ball == flying_) flying_ = nullptr;
+    BALL_TYPE t = ball->getType();
+    if (isColour(t)) {
+        resolveColourBall(ball);
+    } else if (t == BALL_BOMB || t == BALL_SAME_COLOR || t == BALL_ROW || t == BALL_RAINBOW) {
+        // Their skills come with the props; the turn still has to end.
+        startChooseUnLinkBall();
+    }
 }
 
 void PhysicsScene::contactNormalBall(Ball* ball) {
@@ -892,7 +923,7 @@ void PhysicsScene::shootBallIsLianXiao(bool cleared) {
     }
 }
 
-void PhysicsScene::checkGameEnd(bool /*newBall*/) {
+void PhysicsScene::checkGameEnd(bool newBall) {
     if (gameOver_) return;
     ballCount_ = 0;
     for (auto& row : board_)
@@ -902,7 +933,14 @@ void PhysicsScene::checkGameEnd(bool /*newBall*/) {
         comboPending_ = false;
         shootBallIsLianXiao(false);
     }
-    // Win, loss and the next ball are decided by the stage kinds here.
+    // Win and loss are decided by the stage kinds here; when play goes on the
+    // launcher moves up.
+    if (!newBall) return;
+    if (ragePending_) {
+        creatShootBall(getRageBallType(GameData::shared()->pChoosePet));
+    } else if (readyToShootBall()) {
+        creatReadyBall();
+    }
 }
 
 Vec2 PhysicsScene::getHudCounterPosition() const {

@@ -12,6 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteBatchNode.h"
+#include "game/play/AimLayer.h"
 #include "game/play/Ball.h"
 #include "game/play/BallBomb.h"
 #include "game/play/BallLayer.h"
@@ -20,6 +21,7 @@
 
 namespace quill {
 class PhysicsContact;
+class Touch;
 }
 
 // The play layer: the board of 100 lines x 12 lists, the ball layer that
@@ -36,9 +38,16 @@ class PhysicsContact;
 // callbackND2(ball) stores it and resolves the turn (covers, group, bursts on
 // the next frame, then everything that no longer hangs from line 0 falls).
 //
-// The launcher, the slingshot, the HUD and the stage rules are not built
-// yet; where the turn would call them there are named minimal steps
-// (augmentScore, shootBallIsLianXiao, checkGameEnd).
+// The launcher holds the loaded ball in the slingshot at (240, 180) and the
+// ready ball beside it at (150, 150); both are children of this layer. A
+// shot is aimed by pulling the loaded ball back or by pointing above the
+// slingshot, flies in the ball layer (board coordinates) and snaps into a
+// free cell at its first contact; the end of the turn loads the ready ball
+// and deals the next.
+//
+// The HUD, the bird and the stage rules are not built yet; where play would
+// call them there are named minimal steps (uiSetShengYuQiuShuValue,
+// setNiaoSpineType, checkGameEnd).
 class PhysicsScene : public quill::Layer {
 public:
     static constexpr int kLines = 100;
@@ -52,6 +61,21 @@ public:
     static constexpr std::int32_t kContactFloor = -83;
     static constexpr int kTagShot = 1;   // a flying (or not yet stored) ball
     static constexpr int kTagBoard = 2;  // a ball stored in the board
+
+    // Launcher and slingshot geometry, play-layer coordinates.
+    static constexpr float kSlingX = 240.f, kSlingY = 180.f;
+    static constexpr float kReadyX = 150.f, kReadyY = 150.f;
+    static constexpr float kPullRadius = 50.f;   // a touch this near the loaded ball pulls it
+    static constexpr float kPullLimit = 60.f;    // farthest the ball can be pulled
+    static constexpr float kMinAim = 30.f;       // shorter aims fire nothing
+    static constexpr float kShotSpeed = 1300.f;  // points per second
+    static constexpr float kPierceStep = 30.f;   // points per frame
+    static constexpr float kShotRadius = 10.f;
+    static constexpr float kSinMinAim = 0.17364819f;  // 10 degrees above the horizontal
+    static constexpr float kSinMinPierceAim = 0.5f;   // 30 degrees for the piercing ball
+    static constexpr int kTagLoadJump = -21842;
+    static constexpr int kTagWobble = -21845;
+    static constexpr float kBirdX = 70.f, kBirdY = 180.f;
 
     // A scene with a physics world (gravity (0, -2000), no debug drawing)
     // holding a new play layer, which becomes SceneManage's play layer.
@@ -115,7 +139,84 @@ public:
     const ChapterManager& getChapterManager() const { return chapter_; }
     int getGameType() const { return chapter_.leixingtype; }
 
+    // --- launcher ---------------------------------------------------------------------
+    // Deal a ready ball: the level's launcher list first, then a random one of
+    // the lowest colours 1 to 5 of each column.
+    void creatReadyBall();
+    void creatReadyBall(BALL_TYPE type);
+    // The ready ball jumps into the empty slingshot; false when it could not.
+    bool readyToShootBall();
+    // Arrival of the loaded ball in the slingshot: it may be swapped and shot.
+    void actionReplaceReadyBallAndShootBallCallBack();
+    // A ball of that type straight into the empty slingshot.
+    void creatShootBall(BALL_TYPE type);
+    // The loaded ball becomes one of that type, only while it rests in the
+    // slingshot and nothing flies.
+    bool replaceShootBall(BALL_TYPE type);
+    void replaceReadyBallAndShootBall();
+    // Type of the loaded ball, 0 when the slingshot is empty.
+    int getReadBallType() const;
+    int getReadyBallType() const;
+    Ball* getLoadedBall() const { return loaded_.get(); }
+    Ball* getReadyBall() const { return ready_.get(); }
+    bool isArrived() const { return arrived_; }
+    bool isCanSwap() const { return canSwap_; }
+    int getLaunchCount() const { return launchCount_; }
+    int getShotsLoaded() const { return shotsLoaded_; }
+    bool isRagePending() const { return ragePending_; }
+    void setRagePending(bool pending) { ragePending_ = pending; }
+    // The rage ball of the chosen bird.
+    static BALL_TYPE getRageBallType(int chosenBird);
+
+    // --- HUD calls (the HUD is built later; until then the last value is kept) ----------
+    void uiSetShengYuQiuShuValue(int value) { hudBallsShown_ = value; }
+    void uiSetShengYuQiuShuVisible(bool visible) { hudBallsVisible_ = visible; }
+    int getHudBallsShown() const { return hudBallsShown_; }
+
+    // --- bird (a stand-in keeping the state until the bird is built) -----------------------
+    void setNiaoSpineType(int state);
+    int getNiaoSpineType() const { return niaoState_; }
+    bool getNiaoSpineTypeIsLock() const;
+
+    // --- aiming and the slingshot ----------------------------------------------------------
+    void onTouchDown(quill::Vec2 location);
+    void onTouchMove(quill::Vec2 location);
+    void onTouchUp(quill::Vec2 location);
+    void setTouchReadBallPos(quill::Vec2 p);
+    void setAimImage(Ball* ball);
+    static int getMoveRotation(int, int, int cx, int sy);
+    void setDangongLPos(quill::Vec2 anchor);
+    void setDangongRPos(quill::Vec2 anchor);
+    void stopShuYeMove();
+    // The guide's visible length for this frame.
+    void updateAimLength();
+    AimLayer* getAimLayer() const { return aim_.get(); }
+    quill::Sprite* getPouch() const { return pouch_.get(); }
+    quill::Sprite* getBandDot(bool left, int i) const;
+    bool isPullMode() const { return pullMode_; }
+    bool isDirectMode() const { return directMode_; }
+    bool isAimValid() const { return aimValid_; }
+    bool isShotInFlight() const { return shotInFlight_; }
+    BALL_TYPE getShootType() const { return shootType_; }
+    // The ball in flight (ordinary or piercing) until it is stored or leaves.
+    Ball* getFlyingBall() const { return flying_.get(); }
+    int getHitLine() const { return hitLine_; }
+    int getHitType() const { return hitType_; }
+    bool isGameOver() const { return gameOver_; }
+    void setGameOver(bool over) { gameOver_ = over; }
+    bool isMoving() const { return boardState_ == 2; }
+
+    static bool isCollsion(int x, int y, int rx, int ry, int w, int h);
+    static bool isCollisionWithCircle(int x1, int y1, int x2, int y2, int r1, int r2);
+    static bool isCollisionWithPointCircle(int x1, int y1, int x2, int y2, int r);
+
     // --- a turn ---------------------------------------------------------------------
+    // The cell a flying ball that touched `hit` snaps to: the nearest empty
+    // neighbour of the hit ball, else the nearest empty cell from five lines
+    // above to four below; line -1 when there is none.
+    MapAtt getShootBallPosition(Ball* flying, Ball* hit) const;
+    // Destroy one board ball with its burst and points.
+    void contactNormalBallSkill1(Ball* ball);
     // What firing does to the board: marks of the last turn cleared, every
     // ball matchable again, bodies on for the visible lines only.
     void prepareBoardForShot();
@@ -180,6 +281,20 @@ private:
     void fallBallBurst(int serial);
     void releaseBomb(std::size_t index);
     bool onContactBegin(quill::PhysicsContact& contact);
+    bool contactShotWithCeiling(Ball* flying);
+    // A shot with no place on the board: it goes, and the turn ends with
+    // nothing burst.
+    void dropShot(Ball* flying);
+    void fire(quill::Vec2 location, float distance);
+    void returnLoadedBall();
+    void stepPierceBall();
+    void updateAimValid(quill::Vec2 location);
+    void buildSlingshot();
+    void showSlingshot(bool visible);
+    void setBandAnchor(quill::Ref<quill::Sprite>* band, quill::Vec2 post, quill::Vec2 anchor);
+    void wobbleSlingshot(float first, bool afterShot);
+    void addLauncherBall(Ball* ball);
+    bool mayDeal() const;
     quill::Vec2 getHudCounterPosition() const;
     quill::Vec2 visiblePositionOf(Ball* ball) const;
     // Fills out with the neighbours of (line, list) in search order; returns
@@ -218,6 +333,38 @@ private:
     bool comboPending_ = false;
     bool specialShot_ = false;
     int coinsCollected_ = 0;
+
+    // Launcher.
+    quill::Ref<Ball> loaded_;
+    quill::Ref<Ball> ready_;
+    bool arrived_ = false;
+    bool canSwap_ = false;
+    int launchCount_ = 0;
+    int shotsLoaded_ = 0;
+    int hudBallsShown_ = 0;
+    bool hudBallsVisible_ = false;
+    int niaoState_ = 9;
+
+    // Aiming and the shot.
+    quill::Ref<AimLayer> aim_;
+    quill::Ref<quill::Sprite> pouch_;
+    quill::Ref<quill::Sprite> swapArrow_;
+    quill::Ref<quill::Sprite> bandL_[4];
+    quill::Ref<quill::Sprite> bandR_[4];
+    bool pullMode_ = false;
+    bool directMode_ = false;
+    quill::Vec2 touchPos_;
+    quill::Vec2 lastAimTouch_;
+    bool aimValid_ = false;
+    bool longAim_ = true;  // the long aim line is a permanent feature of play
+    bool shotInFlight_ = false;
+    BALL_TYPE shootType_ = BALL_NONE;
+    quill::Ref<Ball> flying_;
+    int hitLine_ = 0;
+    int hitType_ = 0;
+    int firstShotTime_ = 0;
+    int lastShotTime_ = 0;
+    bool firstShotMade_ = false;
 
     int jingLingFlags_[kLists] = {};
     int jingLingCount_ = 0;

@@ -1,0 +1,100 @@
+// One frame of play at its busiest ordinary moment: a shot in flight over a
+// dense board of 300 balls (the lowest nine rows with live bodies), the aim
+// guide streaming its 100 dots and measuring itself against the board, the
+// physics world stepped three times. Reported as a fraction of the 60 Hz
+// frame budget.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/harness/HeadlessHarness.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/app/SceneManage.h"
+#include "game/data/GameData.h"
+#include "game/play/PhysicsScene.h"
+
+using namespace quill;
+
+namespace {
+
+std::string assetRoot() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return (exe.parent_path().parent_path() / "assets").string() + "/";
+}
+
+// 300 balls: lines 0 to 25 full (299 cells) and one more on line 26.
+std::string denseBoard() {
+    std::string s = R"({"level":[{"leixingtype":0,"qiushu":50,"shijian":60,"map":[)";
+    int n = 0;
+    for (int line = 0; line < PhysicsScene::kLines && n < 300; ++line)
+        for (int list = 0; list < PhysicsScene::kLists && n < 300; ++list) {
+            if (!PhysicsScene::isCellOnBoard(line, list)) continue;
+            if (n) s += ",";
+            s += "{\"type\":" + std::to_string((line / 2 + list / 2) % 5 + 1) +
+                 ",\"addtype\":0,\"line\":" + std::to_string(line) + ",\"list\":" + std::to_string(list) + "}";
+            ++n;
+        }
+    return s + "]}]}";
+}
+
+void playFrame(benchmark::State& state) {
+    setLogSink([](const std::string&) {});
+    GameData::destroyInstance();
+    HeadlessHarness h;
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<std::string> saved = files->getSearchPaths();
+    files->setSearchPaths({assetRoot()});
+    SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();
+    files->createDirectory(h.writableDir() + "chapterjson");
+    files->writeStringToFile(denseBoard(), h.writableDir() + "chapterjson/level1.json");
+    GameData::shared()->curLevelIndex = 0;
+    Ref<Scene> scene = PhysicsScene::createScene();
+    h.runScene(scene);
+    PhysicsScene* play = SceneManage::shared()->getPhysicsScene();
+    for (int i = 0; i < 600 && play && (play->getBoardState() == 0 || !play->isArrived()); ++i) h.runFrames(1);
+    if (!play || !play->getLoadedBall()) {
+        state.SkipWithError("play did not start");
+        return;
+    }
+    h.runFrames(30);
+    // Aim straight up, hold for the guide, then let go.
+    h.touchDown({240.f, 600.f});
+    h.runFrames(2);
+    h.touchUp({240.f, 600.f});
+    Ball* shot = play->getFlyingBall();
+    if (!shot || !play->isShotInFlight()) {
+        state.SkipWithError("nothing fired");
+        return;
+    }
+    // The guide stays up as it would while the player aims.
+    play->getAimLayer()->setVisible(true);
+    const Vec2 start = shot->getPosition();
+    int shown = 0;
+    for (auto _ : state) {
+        // Keep the shot low in its climb so it never reaches the board.
+        shot->setPosition(start);
+        h.runFrames(1);
+        shown = play->getAimLayer()->countShownDots();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.counters["in_flight"] = play->isShotInFlight() ? 1 : 0;
+    state.counters["dots_shown"] = shown;
+    state.counters["frame_budget_fraction"] = benchmark::Counter(
+        1.0 / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    scene = nullptr;
+    files->setSearchPaths(saved);
+    GameData::destroyInstance();
+    setLogSink({});
+}
+
+}  // namespace
+
+BENCHMARK(playFrame)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
