@@ -41,6 +41,7 @@
 #include "engine/text/TrueTypeText.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/play/ChapterManager.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ struct Line {
 // some names hold a space ("fonts/Marker Felt.ttf").
 const std::map<std::string, std::pair<std::size_t, std::size_t>>& arity() {
     static const std::map<std::string, std::pair<std::size_t, std::size_t>> a = {
-        {"file", {1, 1}},   {"atlas", {1, 1}},     {"frame", {1, 1}},     {"image", {1, 1}},
-        {"digits", {4, 4}}, {"font", {1, 1}},      {"skeleton", {1, 99}}, {"particles", {1, 1}},
-        {"sound", {1, 1}},  {"layout", {1, 99}},   {"level", {1, 1}},
+        {"file", {1, 1}},   {"atlas", {1, 1}},   {"frame", {1, 1}},     {"image", {1, 1}},
+        {"digits", {4, 4}}, {"font", {1, 1}},    {"skeleton", {1, 99}}, {"particles", {1, 1}},
+        {"sound", {1, 1}},  {"layout", {1, 99}}, {"level", {1, 1}},
     };
     return a;
 }
@@ -188,7 +189,8 @@ TEST_F(ManifestTest, everyLineIsAKnownKindWithItsArgumentsAndNamesItsAssetOnce) 
             continue;
         }
         auto [it, fresh] = seen.emplace(l.kind + " " + l.name(), l.where);
-        if (!fresh) ADD_FAILURE() << l.where << " " << l.kind << " " << l.name() << ": also listed at " << it->second;
+        if (!fresh)
+            ADD_FAILURE() << l.where << " " << l.kind << " " << l.name() << ": also listed at " << it->second;
     }
 }
 
@@ -207,7 +209,8 @@ TEST_F(ManifestTest, filesExistTablesParseAndFacesOpen) {
         if (ext == ".xml" || ext == ".plist") {
             bool ok = false;
             PlistValue v = PropertyList::load(name, &ok);
-            if (!ok || !v.isDict() || v.asDict().empty()) BAD_LINE(*l) << "not a property list of entries " << takeLog();
+            if (!ok || !v.isDict() || v.asDict().empty())
+                BAD_LINE(*l) << "not a property list of entries " << takeLog();
         } else if (ext == ".ttf" || ext == ".otf") {
             if (!TrueTypeText::openFont(FileUtils::getInstance()->fullPathForFilename(name), 22))
                 BAD_LINE(*l) << "does not open as a font " << takeLog();
@@ -252,8 +255,10 @@ TEST_F(ManifestTest, atlasesLoadWithUniqueFramesAndEveryListedFrameResolves) {
     }
     for (const Line* l : linesOf("frame")) {
         SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(l->name());
-        if (!f) BAD_LINE(*l) << "no atlas of the manifest has this frame";
-        else if (!f->getTexture() || !f->getTexture()->loadPixels()) BAD_LINE(*l) << "its atlas image does not decode";
+        if (!f)
+            BAD_LINE(*l) << "no atlas of the manifest has this frame";
+        else if (!f->getTexture() || !f->getTexture()->loadPixels())
+            BAD_LINE(*l) << "its atlas image does not decode";
     }
 }
 
@@ -261,8 +266,10 @@ TEST_F(ManifestTest, atlasesLoadWithUniqueFramesAndEveryListedFrameResolves) {
 
 TEST_F(ManifestTest, imagesAndDigitStripsDecode) {
     for (const Line* l : linesOf("image")) {
-        if (!built(l->name())) BAD_LINE(*l) << "not built";
-        else if (std::string why = decodeImage(l->name()); !why.empty()) BAD_LINE(*l) << why;
+        if (!built(l->name()))
+            BAD_LINE(*l) << "not built";
+        else if (std::string why = decodeImage(l->name()); !why.empty())
+            BAD_LINE(*l) << why;
     }
     for (const Line* l : linesOf("digits")) {
         if (l->args.size() != 4) continue;  // reported by the manifest check
@@ -276,8 +283,8 @@ TEST_F(ManifestTest, imagesAndDigitStripsDecode) {
             BAD_LINE(*l) << why;
         } else if (w <= 0 || h <= 0 || t->getPixelsWide() % w != 0 || t->getPixelsHigh() % h != 0) {
             // A strip that is not a whole number of cells shifts every glyph.
-            BAD_LINE(*l) << t->getPixelsWide() << "x" << t->getPixelsHigh() << " is not whole cells of " << w << "x"
-                         << h;
+            BAD_LINE(*l) << t->getPixelsWide() << "x" << t->getPixelsHigh() << " is not whole cells of " << w
+                         << "x" << h;
         } else if (int cells = (t->getPixelsWide() / w) * (t->getPixelsHigh() / h);
                    first <= '0' && first + cells - 1 < '9') {
             BAD_LINE(*l) << cells << " cells from '" << char(first) << "' stop before '9'";
@@ -300,7 +307,8 @@ TEST_F(ManifestTest, bitmapFontsLoadWithTheirPages) {
         }
         if (f->getGlyphCount() == 0) BAD_LINE(*l) << "has no glyphs";
         for (int p = 0; p < f->getPageCount(); ++p)
-            if (!f->getPage(p) || !f->getPage(p)->loadPixels()) BAD_LINE(*l) << "page " << p << " does not decode";
+            if (!f->getPage(p) || !f->getPage(p)->loadPixels())
+                BAD_LINE(*l) << "page " << p << " does not decode";
     }
 }
 
@@ -320,8 +328,10 @@ TEST_F(ManifestTest, skeletonsLoadWithEveryAnimationTheGamePlays) {
         }
         for (std::size_t i = 1; i < l->args.size(); ++i) {
             const SkeletonClip* clip = s->findAnimation(l->args[i]);
-            if (!clip) BAD_LINE(*l) << "has no animation " << l->args[i];
-            else if (!(clip->duration > 0.f)) BAD_LINE(*l) << "animation " << l->args[i] << " has no length";
+            if (!clip)
+                BAD_LINE(*l) << "has no animation " << l->args[i];
+            else if (!(clip->duration > 0.f))
+                BAD_LINE(*l) << "animation " << l->args[i] << " has no length";
         }
     }
 }
@@ -368,8 +378,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (saved_) setenv(name_.c_str(), saved_->c_str(), 1);
-        else unsetenv(name_.c_str());
+        if (saved_)
+            setenv(name_.c_str(), saved_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -450,9 +462,12 @@ TEST_F(ManifestTest, soundsDecodeAsEffectAndAsMusicUnclippedAndOnTime) {
             BAD_LINE(*l) << why;
             continue;
         }
-        if (Mix_Music* m = Mix_LoadMUS(full.c_str())) Mix_FreeMusic(m);
-        else BAD_LINE(*l) << "does not stream as music: " << Mix_GetError();
-        if (mixer.engine().playEffect(name, false, 1.f, 0.f, 0.f) == 0) BAD_LINE(*l) << "the audio engine cannot play it";
+        if (Mix_Music* m = Mix_LoadMUS(full.c_str()))
+            Mix_FreeMusic(m);
+        else
+            BAD_LINE(*l) << "does not stream as music: " << Mix_GetError();
+        if (mixer.engine().playEffect(name, false, 1.f, 0.f, 0.f) == 0)
+            BAD_LINE(*l) << "the audio engine cannot play it";
         mixer.engine().stopAllEffects();
 
         int peak = 0;
@@ -467,7 +482,8 @@ TEST_F(ManifestTest, soundsDecodeAsEffectAndAsMusicUnclippedAndOnTime) {
         if (peak < 1638) BAD_LINE(*l) << "is nearly silent (peak " << peak / 32768.0 << ")";
         if (atFullScale > 0) BAD_LINE(*l) << atFullScale << " samples at full scale";
         if (onset > static_cast<std::size_t>(d->rate / 50))
-            BAD_LINE(*l) << "starts after " << 1000.0 * static_cast<double>(onset) / d->rate << " ms of silence";
+            BAD_LINE(*l) << "starts after " << 1000.0 * static_cast<double>(onset) / d->rate
+                         << " ms of silence";
     }
 }
 
@@ -491,11 +507,13 @@ TEST_F(ManifestTest, backgroundMusicIsALongLoopWithoutASeam) {
     for (int ch = 0; ch < d->channels; ++ch) {
         std::vector<int> steps;
         for (std::size_t i = 1; i < n; ++i)
-            steps.push_back(std::abs(d->samples[i * d->channels + ch] - d->samples[(i - 1) * d->channels + ch]));
-        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000),
-                         steps.end());
+            steps.push_back(
+                std::abs(d->samples[i * d->channels + ch] - d->samples[(i - 1) * d->channels + ch]));
+        std::nth_element(steps.begin(),
+                         steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000), steps.end());
         int usual = steps[steps.size() * 999 / 1000];
-        int seam = std::abs(d->samples[static_cast<std::size_t>(ch)] - d->samples[(n - 1) * d->channels + ch]);
+        int seam =
+            std::abs(d->samples[static_cast<std::size_t>(ch)] - d->samples[(n - 1) * d->channels + ch]);
         EXPECT_LE(seam, usual) << "channel " << ch << ": the step from the last sample to the first";
     }
 }
@@ -515,7 +533,8 @@ TEST_F(ManifestTest, layoutsLoadWithTheWidgetsTheGameLooksUp) {
             continue;
         }
         for (std::size_t i = 1; i < l->args.size(); ++i)
-            if (!ui::Helper::seekNodeByName(root.get(), l->args[i])) BAD_LINE(*l) << "has no widget " << l->args[i];
+            if (!ui::Helper::seekNodeByName(root.get(), l->args[i]))
+                BAD_LINE(*l) << "has no widget " << l->args[i];
     }
 }
 
@@ -532,15 +551,18 @@ std::string levelFault(const std::string& name, const nlohmann::json& root) {
     int kind = 0, balls = 0, seconds = 0;
     for (const json& stage : root["level"]) {
         for (const char* key : {"leixingtype", "qiushu", "shijian"})
-            if (!stage.is_object() || !isInt(stage, key)) return std::string("a stage lacks the integer \"") + key + "\"";
+            if (!stage.is_object() || !isInt(stage, key))
+                return std::string("a stage lacks the integer \"") + key + "\"";
         if (!stage.contains("map") || !stage["map"].is_array()) return "a stage lacks the \"map\" array";
         kind = stage["leixingtype"], balls = stage["qiushu"], seconds = stage["shijian"];
         for (const json& c : stage["map"]) {
             for (const char* key : {"type", "addtype", "line", "list"})
-                if (!c.is_object() || !isInt(c, key)) return std::string("a cell lacks the integer \"") + key + "\"";
+                if (!c.is_object() || !isInt(c, key))
+                    return std::string("a cell lacks the integer \"") + key + "\"";
             int type = c["type"], add = c["addtype"], line = c["line"], list = c["list"];
             std::string at = " at (" + std::to_string(line) + ", " + std::to_string(list) + ")";
-            if (line < 0 || line > 99 || list < 0 || list > (line % 2 == 0 ? 11 : 10)) return "a cell off the board" + at;
+            if (line < 0 || line > 99 || list < 0 || list > (line % 2 == 0 ? 11 : 10))
+                return "a cell off the board" + at;
             if (type < 1 || type > 8) return "ball type " + std::to_string(type) + at + " is not a ball";
             if (add < 0 || add > 2) return "cover " + std::to_string(add) + at + " is not a cover";
             if (!cells.emplace(std::make_pair(line, list), type).second) return "two balls" + at;
@@ -593,16 +615,40 @@ std::string levelFault(const std::string& name, const nlohmann::json& root) {
     return {};
 }
 
-TEST_F(ManifestTest, levelFilesParseAsPlayableLevels) {
+TEST_F(ManifestTest, levelFilesAreReadWholeByTheGameAndArePlayable) {
     for (const Line* l : linesOf("level")) {
         const std::string& name = l->name();
         if (!built(name)) {
             BAD_LINE(*l) << "not built";
             continue;
         }
-        nlohmann::json root = nlohmann::json::parse(FileUtils::getInstance()->getStringFromFile(name), nullptr, false);
-        if (root.is_discarded()) BAD_LINE(*l) << "is not JSON";
-        else if (std::string fault = levelFault(name, root); !fault.empty()) BAD_LINE(*l) << fault;
+        nlohmann::json root =
+            nlohmann::json::parse(FileUtils::getInstance()->getStringFromFile(name), nullptr, false);
+        if (root.is_discarded()) {
+            BAD_LINE(*l) << "is not JSON";
+            continue;
+        }
+        if (std::string fault = levelFault(name, root); !fault.empty()) {
+            BAD_LINE(*l) << fault;
+            continue;
+        }
+        // The game's own reader takes every stage and cell of it, silently.
+        std::size_t cells = 0, launcher = 0;
+        for (const auto& stage : root["level"]) {
+            cells += stage["map"].size();
+            if (stage.contains("shootball")) launcher += stage["shootball"].size();
+        }
+        const auto& last = root["level"].back();
+        takeLog();
+        ChapterManager level;
+        level.getJsonFromFile(FileUtils::getInstance()->fullPathForFilename(name).c_str());
+        if (std::string said = takeLog(); !said.empty())
+            BAD_LINE(*l) << "the game's reader complains: " << said;
+        if (level.map.size() != cells || level.shootball.size() != launcher ||
+            level.leixingtype != last["leixingtype"].get<int>() ||
+            level.qiushu != last["qiushu"].get<int>() || level.shijian != last["shijian"].get<int>())
+            BAD_LINE(*l) << "the game reads " << level.map.size() << " of " << cells << " cells, kind "
+                         << level.leixingtype << ", " << level.qiushu << " balls, " << level.shijian << " s";
     }
 }
 
@@ -619,7 +665,8 @@ TEST(LevelRules, eachBrokenRuleIsCaught) {
     };
     auto level = [](int kind, int balls, int secs, nlohmann::json map) {
         return nlohmann::json{
-            {"level", {{{"leixingtype", kind}, {"qiushu", balls}, {"shijian", secs}, {"map", std::move(map)}}}}};
+            {"level",
+             {{{"leixingtype", kind}, {"qiushu", balls}, {"shijian", secs}, {"map", std::move(map)}}}}};
     };
     struct Case {
         const char* what;
@@ -639,7 +686,8 @@ TEST(LevelRules, eachBrokenRuleIsCaught) {
         {"good sprite stage", "chapterjson/level1.json", level(0, 20, 0, topRow(12)), nullptr},
         {"no level array", "chapterjson/level1.json", nlohmann::json{{"stages", 1}}, "level"},
         {"time as text", "chapterjson/level1.json",
-         nlohmann::json{{"level", {{{"leixingtype", 1}, {"qiushu", 0}, {"shijian", "60"}, {"map", topRow(12)}}}}},
+         nlohmann::json{
+             {"level", {{{"leixingtype", 1}, {"qiushu", 0}, {"shijian", "60"}, {"map", topRow(12)}}}}},
          "shijian"},
         {"ball floating", "chapterjson/level1.json", level(0, 20, 0, hanging), "hang"},
         {"list 11 on an odd line", "chapterjson/level1.json", level(0, 20, 0, oddEdge), "off the board"},
@@ -653,8 +701,10 @@ TEST(LevelRules, eachBrokenRuleIsCaught) {
     };
     for (const Case& c : cases) {
         std::string fault = levelFault(c.name, c.level);
-        if (!c.fault) EXPECT_EQ(fault, "") << c.what;
-        else EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": got \"" << fault << "\"";
+        if (!c.fault)
+            EXPECT_EQ(fault, "") << c.what;
+        else
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": got \"" << fault << "\"";
     }
 }
 

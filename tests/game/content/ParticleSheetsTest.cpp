@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +91,8 @@ public:
     // scene before the effects were added).
     bool differs(int x, int y) {
         Color4B c = target_->readPixel(x, y);
-        Color4B b = baseline_.empty() ? kSky : baseline_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+        Color4B b =
+            baseline_.empty() ? kSky : baseline_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
         return std::abs(c.r - b.r) + std::abs(c.g - b.g) + std::abs(c.b - b.b) > 24;
     }
     void keepBaseline() {
@@ -100,7 +100,6 @@ public:
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) baseline_.push_back(target_->readPixel(x, y));
     }
-    int height() const { return height_; }
     int width() const { return width_; }
 
 private:
@@ -158,8 +157,10 @@ TEST(ParticleSheets, oneShotEffectsAreOverBeforeTheirNodeGoes) {
         const char* plist;
         double lentFor;
     };
-    const Case cases[] = {{"particles/hqiubao001.plist", 1.0}, {"particles/hqiubao002.plist", 1.0},
-                          {"particles/bing002.plist", 1.0},    {"particles/core001.plist", 1.0},
+    const Case cases[] = {{"particles/hqiubao001.plist", 1.0},
+                          {"particles/hqiubao002.plist", 1.0},
+                          {"particles/bing002.plist", 1.0},
+                          {"particles/core001.plist", 1.0},
                           {"particles/stars003.plist", 1.5}};
     Stage stage(64, 64);
     for (const Case& c : cases) {

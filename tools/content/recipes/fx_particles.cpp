@@ -151,7 +151,8 @@ bool drawShard(const std::filesystem::path& out) {
 bool drawFog(const std::filesystem::path& out) {
     Canvas c(64, 64);
     cairo_t* cr = c.cr();
-    const double blobs[][4] = {{32, 33, 24, 0.55}, {22, 27, 15, 0.5}, {42, 25, 14, 0.5}, {41, 42, 15, 0.5}, {23, 42, 13, 0.45}};
+    const double blobs[][4] = {
+        {32, 33, 24, 0.55}, {22, 27, 15, 0.5}, {42, 25, 14, 0.5}, {41, 42, 15, 0.5}, {23, 42, 13, 0.45}};
     for (const auto& b : blobs) {
         cairo_pattern_t* g = cairo_pattern_create_radial(b[0], b[1], 0, b[0], b[1], b[2]);
         for (int i = 0; i <= 10; ++i) {
@@ -329,15 +330,15 @@ Effect fogDrift() {
         .real("duration", -1)
         .real("life", 1.8)
         .real("lifeVariance", 0.3)
-        .real("speed", 5)
-        .real("speedVariance", 3)
+        .real("speed", 4)
+        .real("speedVariance", 2)
         .real("angle", 90)
         .real("angleVariance", 180)
         .real("tangentialAccel", 4)
         .real("tangentialAccelVariance", 3)
-        .real("startSize", 44)
+        .real("startSize", 56)
         .real("startSizeVariance", 4)
-        .real("endSize", 54)
+        .real("endSize", 66)
         .real("endSizeVariance", 4)
         .vec("startColor", {0.90, 0.92, 0.98, 0.8})
         .vec("startColorVariance", {0.04, 0.04, 0.02, 0.08})
@@ -346,7 +347,7 @@ Effect fogDrift() {
         .real("startSpinVariance", 180)
         .real("endSpin", 0)
         .real("endSpinVariance", 220)
-        .vec("positionVariance", {7, 6})
+        .vec("positionVariance", {5, 4})
         .text("positionType", "free")
         .text("texture", "fog.png");
     return e;
@@ -465,22 +466,23 @@ Effect heartBurst() {
 
 }  // namespace
 
-CONTENT_RECIPE("fx-particles", ({}),
-               ({"particles/hqiubao001.plist", "particles/hqiubao002.plist", "particles/miwu002.plist",
-                 "particles/bing002.plist", "particles/tuowei002.plist", "particles/stars003.plist",
-                 "particles/core001.plist", "particles/sparkle.png", "particles/ring.png", "particles/fog.png",
-                 "particles/shard.png", "particles/glow.png", "particles/star.png", "particles/heart.png"}),
-               [](const content::Context& c) {
-                   bool ok = drawSparkle(c.out("particles/sparkle.png")) && drawRing(c.out("particles/ring.png")) &&
-                             drawFog(c.out("particles/fog.png")) && drawShard(c.out("particles/shard.png")) &&
-                             drawGlow(c.out("particles/glow.png")) && drawStar(c.out("particles/star.png")) &&
-                             drawHeart(c.out("particles/heart.png"));
-                   const std::pair<const char*, Effect> effects[] = {
-                       {"particles/hqiubao001.plist", burstSparkle()}, {"particles/hqiubao002.plist", burstRing()},
-                       {"particles/miwu002.plist", fogDrift()},        {"particles/bing002.plist", iceBreak()},
-                       {"particles/tuowei002.plist", ballTrail()},     {"particles/stars003.plist", winStars()},
-                       {"particles/core001.plist", heartBurst()},
-                   };
-                   for (const auto& [name, effect] : effects) ok = ok && effect.write(c.out(name));
-                   return ok;
-               });
+CONTENT_RECIPE(
+    "fx-particles", ({}),
+    ({"particles/hqiubao001.plist", "particles/hqiubao002.plist", "particles/miwu002.plist",
+      "particles/bing002.plist", "particles/tuowei002.plist", "particles/stars003.plist",
+      "particles/core001.plist", "particles/sparkle.png", "particles/ring.png", "particles/fog.png",
+      "particles/shard.png", "particles/glow.png", "particles/star.png", "particles/heart.png"}),
+    [](const content::Context& c) {
+        bool ok = drawSparkle(c.out("particles/sparkle.png")) && drawRing(c.out("particles/ring.png")) &&
+                  drawFog(c.out("particles/fog.png")) && drawShard(c.out("particles/shard.png")) &&
+                  drawGlow(c.out("particles/glow.png")) && drawStar(c.out("particles/star.png")) &&
+                  drawHeart(c.out("particles/heart.png"));
+        const std::pair<const char*, Effect> effects[] = {
+            {"particles/hqiubao001.plist", burstSparkle()}, {"particles/hqiubao002.plist", burstRing()},
+            {"particles/miwu002.plist", fogDrift()},        {"particles/bing002.plist", iceBreak()},
+            {"particles/tuowei002.plist", ballTrail()},     {"particles/stars003.plist", winStars()},
+            {"particles/core001.plist", heartBurst()},
+        };
+        for (const auto& [name, effect] : effects) ok = ok && effect.write(c.out(name));
+        return ok;
+    });

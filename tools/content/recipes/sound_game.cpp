@@ -87,9 +87,15 @@ public:
         double w = kTwoPi * hz / kRate, cw = std::cos(w), alpha = std::sin(w) / (2 * q);
         double b0 = 0, b1 = 0, b2 = 0;
         switch (kind_) {
-            case Kind::LowPass: b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2; break;
-            case Kind::HighPass: b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2; break;
-            case Kind::BandPass: b0 = alpha, b1 = 0, b2 = -alpha; break;
+            case Kind::LowPass:
+                b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
+                break;
+            case Kind::HighPass:
+                b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
+                break;
+            case Kind::BandPass:
+                b0 = alpha, b1 = 0, b2 = -alpha;
+                break;
         }
         double a0 = 1 + alpha;
         b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0;
@@ -174,7 +180,8 @@ void bass(Sound& s, double start, double length, double hz, double amp) {
     const double release = 0.05;
     render(s, start, length + release, 0.0, [=](double t) {
         double p = kTwoPi * hz * t;
-        double v = std::sin(p) + 0.5 * std::sin(2 * p) * std::exp(-t / 0.25) + 0.22 * std::sin(3 * p) * std::exp(-t / 0.12);
+        double v = std::sin(p) + 0.5 * std::sin(2 * p) * std::exp(-t / 0.25) +
+                   0.22 * std::sin(3 * p) * std::exp(-t / 0.12);
         double env = ring(t, 0.004, 0.55);
         if (t > length) env *= std::max(0.0, 1 - (t - length) / release);
         return amp * v * env;
@@ -189,7 +196,8 @@ void bell(Sound& s, double start, double hz, double amp, double pan, double tau 
     render(s, start, tau * 4, pan, [=](double t) {
         double v = 0;
         for (int k = 0; k < 5; ++k)
-            if (hz * ratio[k] < kRate * 0.45) v += level[k] * std::sin(kTwoPi * hz * ratio[k] * t) * ring(t, 0.002, tau * decay[k]);
+            if (hz * ratio[k] < kRate * 0.45)
+                v += level[k] * std::sin(kTwoPi * hz * ratio[k] * t) * ring(t, 0.002, tau * decay[k]);
         return amp * v * tailFade(t, tau * 4, 0.05);
     });
 }
@@ -205,13 +213,17 @@ void bubble(Sound& s, double start, double f0, double f1, double glide, double t
 }
 
 // Filtered noise with an envelope; filter and envelope may both move.
+// A band-pass alone lets a hiss through far above its band; `darken`, when
+// set, rolls everything off above that frequency as well.
 void shapedNoise(Sound& s, double start, double length, double pan, std::uint32_t seed, Biquad filter,
                  const std::function<double(double)>& envelope,
-                 const std::function<void(Biquad&, double)>& sweep = {}) {
+                 const std::function<void(Biquad&, double)>& sweep = {}, double darken = 0.0) {
     Noise n(seed);
+    Biquad soften(Biquad::Kind::LowPass, darken > 0 ? darken : 20000.0, 0.7);
     render(s, start, length, pan, [=](double t) mutable {
         if (sweep) sweep(filter, t);
-        return filter(n.next()) * envelope(t);
+        double v = filter(n.next());
+        return (darken > 0 ? soften(v) : v) * envelope(t);
     });
 }
 
@@ -263,7 +275,8 @@ void clap(Sound& s, double start, double amp, std::uint32_t seed) {
             double u = t - k * 0.009;
             if (u >= 0) slaps += std::exp(-u / 0.004);
         }
-        return amp * (0.6 * slaps + 0.7 * std::exp(-t / 0.055)) * std::min(1.0, t / 0.001) * tailFade(t, 0.3, 0.05);
+        return amp * (0.6 * slaps + 0.7 * std::exp(-t / 0.055)) * std::min(1.0, t / 0.001) *
+               tailFade(t, 0.3, 0.05);
     });
 }
 
@@ -273,8 +286,9 @@ void hat(Sound& s, double start, double amp, double tau, double pan, std::uint32
 }
 
 void shaker(Sound& s, double start, double amp, double pan, std::uint32_t seed) {
-    shapedNoise(s, start, 0.12, pan, seed, Biquad(Biquad::Kind::BandPass, 6000, 1.4),
-                [=](double t) { return amp * std::min(1.0, t / 0.008) * std::exp(-t / 0.025) * tailFade(t, 0.12, 0.02); });
+    shapedNoise(s, start, 0.12, pan, seed, Biquad(Biquad::Kind::BandPass, 6000, 1.4), [=](double t) {
+        return amp * std::min(1.0, t / 0.008) * std::exp(-t / 0.025) * tailFade(t, 0.12, 0.02);
+    });
 }
 
 void tom(Sound& s, double start, double hz, double amp, double pan) {
@@ -317,8 +331,10 @@ bool writeGaplessMp3(Sound& s, const std::filesystem::path& path, int kbps = 128
         r[i] = static_cast<short>(std::lround(std::clamp(s.right()[i], -1.f, 1.f) * 32767.f));
     }
     std::vector<unsigned char> mp3(n * 5 / 4 + 7200 + 8192);
-    int bytes = lame_encode_buffer(lame, l.data(), r.data(), static_cast<int>(n), mp3.data(), static_cast<int>(mp3.size()));
-    int tail = bytes < 0 ? -1 : lame_encode_flush(lame, mp3.data() + bytes, static_cast<int>(mp3.size()) - bytes);
+    int bytes = lame_encode_buffer(lame, l.data(), r.data(), static_cast<int>(n), mp3.data(),
+                                   static_cast<int>(mp3.size()));
+    int tail =
+        bytes < 0 ? -1 : lame_encode_flush(lame, mp3.data() + bytes, static_cast<int>(mp3.size()) - bytes);
     std::array<unsigned char, 2880> tag{};
     std::size_t tagBytes = tail < 0 ? 0 : lame_get_lametag_frame(lame, tag.data(), tag.size());
     lame_close(lame);
@@ -337,9 +353,11 @@ bool finish(Sound& s, const content::Context& c, const std::string& name, double
     const std::size_t n = s.frames();
     double lastPeak = 0;
     for (std::size_t i = n > 64 ? n - 64 : 0; i < n; ++i)
-        lastPeak = std::max({lastPeak, static_cast<double>(std::fabs(s.left()[i])), static_cast<double>(std::fabs(s.right()[i]))});
+        lastPeak = std::max({lastPeak, static_cast<double>(std::fabs(s.left()[i])),
+                             static_cast<double>(std::fabs(s.right()[i]))});
     if (peakOf(s) > 0.95 || lastPeak > 0.01) {
-        std::fprintf(stderr, "contentgen: %s: peak %.3f, last samples %.3f\n", name.c_str(), peakOf(s), lastPeak);
+        std::fprintf(stderr, "contentgen: %s: peak %.3f, last samples %.3f\n", name.c_str(), peakOf(s),
+                     lastPeak);
         return false;
     }
     std::filesystem::path out = c.out(name);
@@ -396,7 +414,7 @@ const Chord kC{48, {60, 64, 67}}, kG{43, {59, 62, 67}}, kAm{45, {60, 64, 69}}, k
 // Two chords per bar; a bar with one chord repeats it.
 const std::vector<std::array<Chord, 2>>& harmony() {
     static const std::vector<std::array<Chord, 2>> h = {
-        {kC, kC}, {kG, kG}, {kAm, kAm}, {kF, kF}, {kC, kC}, {kG, kG}, {kF, kG}, {kC, kC},
+        {kC, kC}, {kG, kG}, {kAm, kAm}, {kF, kF},   {kC, kC}, {kG, kG}, {kF, kG},  {kC, kC},
         {kF, kF}, {kG, kG}, {kEm, kEm}, {kAm, kAm}, {kF, kF}, {kG, kG}, {kC, kAm}, {kDm, kG},
     };
     return h;
@@ -409,7 +427,8 @@ void loopEcho(std::vector<float>& x, std::size_t delay, double feedback, double 
     if (n == 0 || delay >= n) return;
     std::vector<float> dry = x, y = x;
     for (int turn = 0; turn < 6; ++turn)
-        for (std::size_t i = 0; i < n; ++i) y[i] = dry[i] + static_cast<float>(feedback * y[(i + n - delay) % n]);
+        for (std::size_t i = 0; i < n; ++i)
+            y[i] = dry[i] + static_cast<float>(feedback * y[(i + n - delay) % n]);
     for (std::size_t i = 0; i < n; ++i) x[i] = dry[i] + static_cast<float>(wet * (y[i] - dry[i]));
 }
 
@@ -445,7 +464,9 @@ Sound backgroundMusic() {
         }
 
         // Bass: root, a bounce, the fifth; with two chords, each gets its half.
-        auto bassNote = [&](double beat, double len, int midi) { bass(band, t0 + beat * kBeat, len * kBeat, midiToHz(midi), 0.3); };
+        auto bassNote = [&](double beat, double len, int midi) {
+            bass(band, t0 + beat * kBeat, len * kBeat, midiToHz(midi), 0.3);
+        };
         if (!split) {
             int r = chords[0].bass;
             bassNote(0, 0.9, r);
@@ -471,8 +492,8 @@ Sound backgroundMusic() {
             bool down = k++ % 2 == 0;
             for (int v = 0; v < 3; ++v) {
                 int idx = down ? v : 2 - v;
-                pluck(band, t0 + st[0] * kBeat + v * 0.012, st[1] * kBeat, midiToHz(ch.voice[static_cast<std::size_t>(idx)]),
-                      (down ? 0.085 : 0.06), 0.3);
+                pluck(band, t0 + st[0] * kBeat + v * 0.012, st[1] * kBeat,
+                      midiToHz(ch.voice[static_cast<std::size_t>(idx)]), (down ? 0.085 : 0.06), 0.3);
             }
         }
 
@@ -491,7 +512,8 @@ Sound backgroundMusic() {
         }
         if (pass == 1 && !fill)
             for (int q = 0; q < 16; ++q)
-                if (q % 2 == 1) shaker(band, t0 + q * kBeat / 4, 0.05 + (q % 4 == 3 ? 0.02 : 0.0), -0.35, seed++);
+                if (q % 2 == 1)
+                    shaker(band, t0 + q * kBeat / 4, 0.05 + (q % 4 == 3 ? 0.02 : 0.0), -0.35, seed++);
         if (fill) {
             // Four toms falling into the top of the loop.
             const double toms[] = {220, 185, 150, 120};
@@ -518,7 +540,8 @@ bool loopIsSeamless(Sound& s) {
         const auto& x = *ch;
         std::vector<float> steps;
         for (std::size_t i = 1; i < x.size(); ++i) steps.push_back(std::fabs(x[i] - x[i - 1]));
-        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000), steps.end());
+        std::nth_element(steps.begin(),
+                         steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000), steps.end());
         float p999 = steps[steps.size() * 999 / 1000];
         if (std::fabs(x.front() - x.back()) > p999) return false;
     }
@@ -597,7 +620,8 @@ Sound greatChime() {
     const int notes[] = {84, 88, 91, 96};
     for (int i = 0; i < 4; ++i) bell(s, i * 0.07, midiToHz(notes[i]), 0.3, -0.3 + 0.2 * i, 0.5);
     const int sparkle[] = {100, 103, 105, 108, 103, 107};
-    for (int i = 0; i < 6; ++i) bell(s, 0.25 + i * 0.045, midiToHz(sparkle[i]), 0.07, (i % 2 ? 0.5 : -0.5), 0.12);
+    for (int i = 0; i < 6; ++i)
+        bell(s, 0.25 + i * 0.045, midiToHz(sparkle[i]), 0.07, (i % 2 ? 0.5 : -0.5), 0.12);
     return s;
 }
 
@@ -644,9 +668,10 @@ Sound shotWhoosh() {
         s, 0.01, 0.24, 0.0, 5, Biquad(Biquad::Kind::BandPass, 600, 1.6),
         [](double t) {
             double u = t / 0.24;
-            return 1.3 * std::sin(M_PI * std::pow(u, 0.6)) * std::sin(M_PI * std::pow(u, 0.6)) * tailFade(t, 0.24, 0.01);
+            return 1.3 * std::sin(M_PI * std::pow(u, 0.6)) * std::sin(M_PI * std::pow(u, 0.6)) *
+                   tailFade(t, 0.24, 0.01);
         },
-        [](Biquad& f, double t) { f.tune(600 * std::pow(4.0, t / 0.24), 1.6); });
+        [](Biquad& f, double t) { f.tune(500 * std::pow(4.0, t / 0.24), 1.6); }, 3500);
     return s;
 }
 
@@ -658,18 +683,21 @@ Sound winFanfare() {
         double start, length;
         int midi;
     };
-    const Call calls[] = {{0.0, 0.11, 67}, {0.13, 0.11, 72}, {0.26, 0.11, 76}, {0.39, 0.42, 79}, {0.86, 0.12, 76}};
+    const Call calls[] = {
+        {0.0, 0.11, 67}, {0.13, 0.11, 72}, {0.26, 0.11, 76}, {0.39, 0.42, 79}, {0.86, 0.12, 76}};
     auto brightCurve = [](double t) { return 1.5 + 3.0 * std::min(1.0, t / 0.05) * std::exp(-t / 0.5); };
     for (const Call& c : calls) {
         double hz = midiToHz(c.midi);
-        brass(s, c.start, c.length, [=](double) { return hz; }, brightCurve, 0.32, -0.1);
+        brass(
+            s, c.start, c.length, [=](double) { return hz; }, brightCurve, 0.32, -0.1);
         mallet(s, c.start, hz * 2, 0.12, 0.2);
     }
     const int chord[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) {
         double hz = midiToHz(chord[i]);
         brass(
-            s, 1.02, 0.95, [=](double t) { return hz * (1 + 0.004 * std::min(1.0, t / 0.4) * std::sin(kTwoPi * 5 * t)); },
+            s, 1.02, 0.95,
+            [=](double t) { return hz * (1 + 0.004 * std::min(1.0, t / 0.4) * std::sin(kTwoPi * 5 * t)); },
             brightCurve, 0.2, -0.3 + 0.2 * i);
     }
     const int run[] = {84, 86, 88, 91, 93, 96, 98, 100};
@@ -693,7 +721,7 @@ Sound consumeLife() {
     shapedNoise(
         s, 0.05, 0.5, 0.0, 9, Biquad(Biquad::Kind::BandPass, 900, 1.2),
         [](double t) { return 0.12 * std::sin(M_PI * t / 0.5); },
-        [](Biquad& f, double t) { f.tune(900 + 1800 * t, 1.2); });
+        [](Biquad& f, double t) { f.tune(900 + 1800 * t, 1.2); }, 4000);
     return s;
 }
 
@@ -702,8 +730,8 @@ Sound consumeLife() {
 CONTENT_RECIPE("sound-music", ({}), ({"sound/mainBG.mp3"}), [](const content::Context& c) {
     Sound music = backgroundMusic();
     if (music.seconds() < 30.0 || peakOf(music) > 0.9 || !loopIsSeamless(music)) {
-        std::fprintf(stderr, "contentgen: sound/mainBG.mp3: %.1f s, peak %.3f, seamless %d\n", music.seconds(),
-                     peakOf(music), loopIsSeamless(music) ? 1 : 0);
+        std::fprintf(stderr, "contentgen: sound/mainBG.mp3: %.1f s, peak %.3f, seamless %d\n",
+                     music.seconds(), peakOf(music), loopIsSeamless(music) ? 1 : 0);
         return false;
     }
     return writeGaplessMp3(music, c.out("sound/mainBG.mp3"));
