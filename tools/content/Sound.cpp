@@ -95,7 +95,7 @@ void Sound::normalize(double peak) {
 }
 
 namespace {
-std::int16_t toPcm(float v) { return static_cast<std::int16_t>(std::clamp(v, -1.f, 1.f) * 32767.f); }
+std::int16_t toPcm(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f)); }
 void put32(std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); }
 void put16(std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); }
 }  // namespace
@@ -129,7 +129,10 @@ bool Sound::writeMp3(const std::filesystem::path& path, int kbps) const {
     lame_set_in_samplerate(lame, kRate);
     lame_set_num_channels(lame, 2);
     lame_set_brate(lame, kbps);
-    lame_set_quality(lame, 5);
+    lame_set_quality(lame, 2);
+    // The header frame records the encoder's delay and padding, so decoders
+    // trim them: effects start at once and the music loops without a gap.
+    lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
         return false;
@@ -140,17 +143,17 @@ bool Sound::writeMp3(const std::filesystem::path& path, int kbps) const {
         r[i] = toPcm(right_[i]);
     }
     std::vector<unsigned char> mp3(frames() * 5 / 4 + 7200 + 8192);
-    int n = lame_encode_buffer(lame, l.data(), r.data(), static_cast<int>(frames()), mp3.data(),
-                               static_cast<int>(mp3.size()));
-    if (n < 0) {
-        lame_close(lame);
-        return false;
-    }
-    int tail = lame_encode_flush(lame, mp3.data() + n, static_cast<int>(mp3.size()) - n);
+    int bytes = lame_encode_buffer(lame, l.data(), r.data(), static_cast<int>(frames()), mp3.data(),
+                                   static_cast<int>(mp3.size()));
+    int tail = bytes < 0 ? -1 : lame_encode_flush(lame, mp3.data() + bytes, static_cast<int>(mp3.size()) - bytes);
+    std::vector<unsigned char> tag(2880);
+    std::size_t tagBytes = tail < 0 ? 0 : lame_get_lametag_frame(lame, tag.data(), tag.size());
     lame_close(lame);
-    if (tail < 0) return false;
-    std::ofstream o(path, std::ios::binary);
-    o.write(reinterpret_cast<const char*>(mp3.data()), n + tail);
+    if (bytes < 0 || tail < 0 || tagBytes == 0 || tagBytes > static_cast<std::size_t>(bytes)) return false;
+    // The stream's first frame is the placeholder for that header.
+    std::copy(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(tagBytes), mp3.begin());
+    std::ofstream o(path, std::ios::binary | std::ios::trunc);
+    o.write(reinterpret_cast<const char*>(mp3.data()), bytes + tail);
     return static_cast<bool>(o);
 }
 

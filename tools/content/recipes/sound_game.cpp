@@ -9,7 +9,6 @@
 //
 // Everything is deterministic: noise comes from our own generator seeded per
 // voice, so a rebuild writes the same files.
-#include <lame/lame.h>
 
 #include <algorithm>
 #include <array>
@@ -312,40 +311,6 @@ double peakOf(Sound& s) {
 // decoder that honours it (ours does) gives back exactly the samples we wrote:
 // effects start on time and the music loop has no gap of silence at its seam.
 // The shared writer leaves that frame blank, hence this one.
-bool writeGaplessMp3(Sound& s, const std::filesystem::path& path, int kbps = 128) {
-    lame_t lame = lame_init();
-    if (!lame) return false;
-    lame_set_in_samplerate(lame, Sound::kRate);
-    lame_set_num_channels(lame, 2);
-    lame_set_brate(lame, kbps);
-    lame_set_quality(lame, 2);
-    lame_set_bWriteVbrTag(lame, 1);
-    if (lame_init_params(lame) < 0) {
-        lame_close(lame);
-        return false;
-    }
-    const std::size_t n = s.frames();
-    std::vector<short> l(n), r(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        l[i] = static_cast<short>(std::lround(std::clamp(s.left()[i], -1.f, 1.f) * 32767.f));
-        r[i] = static_cast<short>(std::lround(std::clamp(s.right()[i], -1.f, 1.f) * 32767.f));
-    }
-    std::vector<unsigned char> mp3(n * 5 / 4 + 7200 + 8192);
-    int bytes = lame_encode_buffer(lame, l.data(), r.data(), static_cast<int>(n), mp3.data(),
-                                   static_cast<int>(mp3.size()));
-    int tail =
-        bytes < 0 ? -1 : lame_encode_flush(lame, mp3.data() + bytes, static_cast<int>(mp3.size()) - bytes);
-    std::array<unsigned char, 2880> tag{};
-    std::size_t tagBytes = tail < 0 ? 0 : lame_get_lametag_frame(lame, tag.data(), tag.size());
-    lame_close(lame);
-    if (bytes < 0 || tail < 0 || tagBytes == 0 || tagBytes > static_cast<std::size_t>(bytes)) return false;
-    // The first frame of the stream is the placeholder for this header.
-    std::copy(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(tagBytes), mp3.begin());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(mp3.data()), bytes + tail);
-    return static_cast<bool>(out);
-}
-
 // Normalizes an effect, checks it, and writes it in the format its name says.
 bool finish(Sound& s, const content::Context& c, const std::string& name, double peak) {
     s.normalize(peak);
@@ -361,7 +326,7 @@ bool finish(Sound& s, const content::Context& c, const std::string& name, double
         return false;
     }
     std::filesystem::path out = c.out(name);
-    return out.extension() == ".wav" ? s.writeWav(out) : writeGaplessMp3(s, out);
+    return out.extension() == ".wav" ? s.writeWav(out) : s.writeMp3(out);
 }
 
 // --- the music -----------------------------------------------------------------------
@@ -734,7 +699,7 @@ CONTENT_RECIPE("sound-music", ({}), ({"sound/mainBG.mp3"}), [](const content::Co
                      music.seconds(), peakOf(music), loopIsSeamless(music) ? 1 : 0);
         return false;
     }
-    return writeGaplessMp3(music, c.out("sound/mainBG.mp3"));
+    return music.writeMp3(c.out("sound/mainBG.mp3"));
 });
 
 CONTENT_RECIPE("sound-effects", ({}),
