@@ -42,8 +42,12 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     MusicHelper::shared()->pauseMusic();
-    // Play pauses itself and opens its pause dialog once play exists; until
-    // then nothing else needs to stop.
+    // Play held, not paused and not over: the same as pressing the HUD's
+    // pause, so the player comes back to a paused board.
+    if (PhysicsScene* play = SceneManage::shared()->getPhysicsScene();
+        play && !play->isPaused() && !play->isGameOver()) {
+        if (UiGameLayer* hud = play->getUiGameLayer()) hud->menuPauseCallback(nullptr);
+    }
 }
 
 void AppDelegate::applicationWillEnterForeground() {

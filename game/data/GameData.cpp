@@ -215,6 +215,14 @@ void GameData::writeState(nlohmann::json& out) const {
     for (const BoolField& f : kBoolFields) out[f.key] = this->*f.member;
     out["pRestoreLifeStartTime"] = std::to_string(pRestoreLifeStartTime);
     out["curLevelIndex"] = curLevelIndex;
+    // What play keeps in the record while a level runs.
+    out["shengYuQiuShu"] = shengYuQiuShu;
+    out["shengYuTimes"] = shengYuTimes;
+    out["gameType"] = gameType;
+    out["continueCleanTimes"] = continueCleanTimes;
+    out["maxContinueCleanTimes"] = maxContinueCleanTimes;
+    out["winStars"] = winStars;
+    out["guideShown"] = guideShown;
 }
 
 void GameData::readData() {

@@ -56,7 +56,6 @@ constexpr float kFloorBurstDelay = 0.5f;
 constexpr float kEntryDelay = 0.5f;
 constexpr float kEntrySpeed = 100.f;  // points per second
 constexpr float kEntryMaxSeconds = 2.5f;
-constexpr float kPhysicsStep = 1.f / 180.f;
 
 Ref<SpriteBatchNode> batchForFrame(const char* frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
@@ -93,6 +92,12 @@ Ref<PhysicsScene> PhysicsScene::create(PhysicsWorld* world) {
 
 PhysicsScene::~PhysicsScene() {
     if (world_) world_->setContactBeginHandler(nullptr);
+    stopAllActions();
+    // The level record and the burst records go with their owners; the aim
+    // guide is let go here so nothing draws it after the board is gone.
+    chapter_ = ChapterManager();
+    bombs_.clear();
+    aim_ = nullptr;
     if (SceneManage::shared()->getPhysicsScene() == this) SceneManage::shared()->setPhysicsScene(nullptr);
 }
 
@@ -121,31 +126,7 @@ bool PhysicsScene::init(PhysicsWorld* world) {
         bombs_.push_back(std::make_unique<BallBomb>(first.get(), second.get()));
 
     boardTop_ = visible.height - 70.f;
-    addWallsAndLines();
-
-    ballLayer_ = BallLayer::create();
-    ballLayer_->setPosition(0.f, 0.f);
-    addChild(ballLayer_, 1);
-
-    int three = getThreeStarScore(GameData::shared()->curLevelIndex);
-    // Integer arithmetic, so 60 % of 9000 is 5400 and not 5399.
-    starScore_[0] = three * 25 / 100;
-    starScore_[1] = three * 60 / 100;
-    starScore_[2] = three;
-
-    if (Ref<Sprite> ceiling = Sprite::createWithSpriteFrameName("img/game/dashed02.png")) {
-        ceiling->setPosition(visible.width / 2, boardTop_ + 3.f);
-        ballLayer_->addChild(ceiling);
-    }
-
-    if (Ref<SkeletonAnimation> sling =
-            SkeletonAnimation::createWithFiles("spine/skeleton.json", "spine/skeleton.atlas", 1.f)) {
-        sling->setPosition(240.f, 115.f);
-        sling->setAnimation(0, "animation", true);
-        addChild(sling, 1);
-    }
-    buildSlingshot();
-
+    addWalls();
     auto touches = EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [this](Touch* t, Event*) {
@@ -157,7 +138,58 @@ bool PhysicsScene::init(PhysicsWorld* world) {
     touches->onTouchCancelled = [this](Touch* t, Event*) { onTouchUp(t->getLocation()); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
+    // The map's level background; the map's own MapLayer is not part of play
+    // yet, so play shows the picture itself.
+    if (Ref<Sprite> background = Sprite::create("img/map/1.jpg")) {
+        background->setPosition(visible.width / 2, visible.height / 2);
+        background->setName("background");
+        addChild(background, 0);
+    }
+
+    ballLayer_ = BallLayer::create();
+    ballLayer_->setPosition(0.f, 0.f);
+    addChild(ballLayer_, 1);
+
+    int three = getThreeStarScore(GameData::shared()->curLevelIndex);
+    // Integer arithmetic, so 60 % of 9000 is 5400 and not 5399.
+    starScore_[0] = three * 25 / 100;
+    starScore_[1] = three * 60 / 100;
+    starScore_[2] = three;
+
+    comboAnimation_ = SkeletonAnimation::createWithFiles("spine/lianji.json", "spine/lianji.atlas", 1.f);
+    if (comboAnimation_) {
+        comboAnimation_->setPosition(visible.width / 2, visible.height / 2);
+        comboAnimation_->setTimeScale(0.8f);
+        comboAnimation_->setVisible(false);
+        addChild(comboAnimation_, 10);
+    }
+
+    if (Ref<SkeletonAnimation> sling =
+            SkeletonAnimation::createWithFiles("spine/skeleton.json", "spine/skeleton.atlas", 1.f)) {
+        sling->setPosition(240.f, 115.f);
+        sling->setAnimation(0, "animation", true);
+        addChild(sling, 1);
+    }
+    buildSlingshot();
+    buildDecorations();
+    buildBird();
+
+    aim_ = AimLayer::create(Vec2{kSlingX, kSlingY});
+    addChild(aim_, 2);
+
+    addLines();
+
     readLevel();
+    ui_ = UiGameLayer::create();
+    if (ui_) {
+        ui_->setStarScore(starScore_[0], starScore_[1], starScore_[2]);
+        ui_->setFenshu(0);
+        addChild(ui_, 10);
+        ui_->setGameType(chapter_.leixingtype);
+    } else {
+        log("play: no HUD; play goes on without one");
+    }
+
     setupBoard();
     startEntryScroll();
 
@@ -188,7 +220,7 @@ void PhysicsScene::resetPlayState() {
     g->guideShown = false;
 }
 
-void PhysicsScene::addWallsAndLines() {
+void PhysicsScene::addWalls() {
     Size visible = Director::getInstance()->getVisibleSize();
     // Side walls: plain collision, no contact calls, no loss of speed.
     Ref<Node> walls = Node::create();
@@ -197,7 +229,10 @@ void PhysicsScene::addWallsAndLines() {
                                                      PhysicsMaterial(0.f, 1.f, 0.f), 0.f,
                                                      Vec2{visible.width / 2, visible.height / 2}));
     addChild(walls);
+}
 
+void PhysicsScene::addLines() {
+    Size visible = Director::getInstance()->getVisibleSize();
     Ref<Node> ceiling = Node::create();
     ceiling->setName("ceiling");
     Ref<PhysicsBody> top = PhysicsBody::createEdgeSegment(
@@ -236,7 +271,6 @@ void PhysicsScene::readLevel() {
     g->shengYuQiuShu = chapter_.qiushu;
     g->shengYuTimes = chapter_.shijian;
     g->gameType = chapter_.leixingtype;
-    // The HUD, once it exists, is told the star scores, a score of 0 and the kind here.
 }
 
 void PhysicsScene::setupBoard() {
@@ -340,31 +374,6 @@ void PhysicsScene::giveBoardBody(Ball* ball, bool enabled) {
     ball->active = enabled;
 }
 
-// --- frame and scene ------------------------------------------------------------------------
-
-void PhysicsScene::onEnter() {
-    Layer::onEnter();
-    world_->setContactBeginHandler([this](PhysicsContact& c) { return onContactBegin(c); });
-    MusicHelper::shared()->playMusic("sound/mainBG.mp3", true);
-}
-
-void PhysicsScene::onExit() {
-    world_->setContactBeginHandler(nullptr);
-    Layer::onExit();
-}
-
-void PhysicsScene::update(float) {
-    if (shootType_ == BALL_PIERCE) stepPierceBall();
-    // Three fixed steps: a slow frame must not let a ball tunnel through a line.
-    for (int i = 0; i < 3; ++i) world_->step(kPhysicsStep);
-    if (swapArrow_)
-        swapArrow_->setVisible(ready_ && loaded_ && arrived_ && !shotInFlight_ && canSwap_ &&
-                               getReadBallType() <= 9);
-    if (gameOver_ || paused_) return;
-    // Board movement and the clocks of the stage kinds run here.
-    updateAimLength();
-}
-
 void PhysicsScene::writeState(nlohmann::json& out) const {
     nlohmann::json board = nlohmann::json::array();
     for (int l = 0; l < kLines; ++l)
@@ -381,6 +390,19 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["loaded"] = getReadBallType();
     out["ready"] = getReadyBallType();
     out["shotInFlight"] = shotInFlight_;
+    out["rageLevel"] = rageLevel_;
+    out["ragePending"] = ragePending_;
+    out["pointsPerBall"] = pointsPerBall_;
+    out["comboPending"] = comboPending_;
+    out["gameOver"] = gameOver_;
+    out["paused"] = paused_;
+    out["pausedTotal"] = pausedTotal_;
+    out["gameType"] = chapter_.leixingtype;
+    out["remainingTime"] = remainingTime_;
+    out["birdState"] = niaoState_;
+    out["rageBar"] = rageBar_ != nullptr;
+    out["guideTip"] = guideTip_ != nullptr;
+    out["rageTip"] = rageTip_ != nullptr;
 }
 
 // --- grid -----------------------------------------------------------------------------------
@@ -798,7 +820,6 @@ void PhysicsScene::startChooseUnLinkBall() {
     chooseUnLinkBall();
     unLinkBallDown();
     checkGameEnd(true);
-    // The board may start moving again here once the stage rules move it.
 }
 
 void PhysicsScene::chooseUnLinkBall() {
@@ -891,37 +912,6 @@ Vec2 PhysicsScene::visiblePositionOf(Ball* ball) const {
 }
 
 // --- scoring and the end of a turn --------------------------------------------------------------
-
-void PhysicsScene::augmentScore(int points) {
-    score_ += points;
-    // The HUD shows the new score and its stars once it exists.
-}
-
-void PhysicsScene::shootBallIsLianXiao(bool cleared) {
-    GameData* g = GameData::shared();
-    if (!cleared) {
-        rageLevel_ = 0;
-        g->continueCleanTimes = 0;
-        pointsPerBall_ = 5;
-        ragePending_ = false;
-        return;
-    }
-    if (ragePending_) {
-        // The rage turn neither raises the rage nor changes the pay.
-        ragePending_ = false;
-    } else {
-        pointsPerBall_ = 5 * rageLevel_ + 5;
-        ++rageLevel_;
-    }
-    ++g->continueCleanTimes;
-    g->maxContinueCleanTimes = std::max(g->maxContinueCleanTimes, g->continueCleanTimes);
-    // The combo banner, the rage bar and the bird's rage are drawn by the
-    // scoring and bird parts; the count that drives them is kept here.
-    if (rageLevel_ == 5) {
-        ragePending_ = true;
-        rageLevel_ = 0;
-    }
-}
 
 void PhysicsScene::checkGameEnd(bool newBall) {
     if (gameOver_) return;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/sprites/SpriteBatchNode.h"
 #include "game/play/AimLayer.h"
 #include "game/play/Ball.h"
@@ -18,6 +20,8 @@
 #include "game/play/BallLayer.h"
 #include "game/play/ChapterManager.h"
 #include "game/play/MapAtt.h"
+#include "game/playui/TransparentLayer.h"
+#include "game/playui/UiGameLayer.h"
 
 namespace quill {
 class PhysicsContact;
@@ -45,9 +49,10 @@ class Touch;
 // free cell at its first contact; the end of the turn loads the ready ball
 // and deals the next.
 //
-// The HUD, the bird and the stage rules are not built yet; where play would
-// call them there are named minimal steps (uiSetShengYuQiuShuValue,
-// setNiaoSpineType, checkGameEnd).
+// The HUD (UiGameLayer, z-order 10) is built with the layer and shows what
+// play pushes into it. The bird keeps only its state for now (its animation
+// chain comes with the bird), and the end-of-turn check only continues play
+// (win and loss come with the stage rules).
 class PhysicsScene : public quill::Layer {
 public:
     static constexpr int kLines = 100;
@@ -168,10 +173,31 @@ public:
     // The rage ball of the chosen bird.
     static BALL_TYPE getRageBallType(int chosenBird);
 
-    // --- HUD calls (the HUD is built later; until then the last value is kept) ----------
-    void uiSetShengYuQiuShuValue(int value) { hudBallsShown_ = value; }
-    void uiSetShengYuQiuShuVisible(bool visible) { hudBallsVisible_ = visible; }
+    // --- HUD calls (also kept, so play can be asked what the HUD was told) ----------
+    void uiSetShengYuQiuShuValue(int value);
+    void uiSetShengYuQiuShuVisible(bool visible);
     int getHudBallsShown() const { return hudBallsShown_; }
+    UiGameLayer* getUiGameLayer() const { return ui_.get(); }
+
+    // --- pause, clocks and tutorial ---------------------------------------------------------
+    // Pausing stops the tutorial check, the board's movement, the time limit
+    // and the aim guide; physics and touches go on (dialogs on top take them).
+    void gamePause();
+    // The pause does not count against the time limit or the speed stage.
+    void gameResume();
+    bool isPaused() const { return paused_; }
+    int getPausedTotal() const { return pausedTotal_; }
+    // Seconds left in kinds 1 and 4 (the level's full time before the first shot).
+    int getRemainingTime() const { return remainingTime_; }
+    // The time prop and the continue offer add seconds to the limit.
+    void addExtraSeconds(int seconds) { extraSeconds_ += seconds; }
+    // The stage guide card and the tutorial tips; see the frame update.
+    void chooseGuide();
+    // The spotlight of the aim, swap or bomb tip while it is shown.
+    TransparentLayer* getGuideTip() const { return guideTip_.get(); }
+    // Removes the aim, swap or bomb tip (its hand goes with it).
+    void removeGuideTip();
+    TransparentLayer* getRageTip() const { return rageTip_.get(); }
 
     // --- bird (a stand-in keeping the state until the bird is built) -----------------------
     void setNiaoSpineType(int state);
@@ -247,6 +273,13 @@ public:
     void augmentScore(int points);
     // The streak step: sets the points each burst ball is worth.
     void shootBallIsLianXiao(bool cleared);
+    // The celebration banner of a combo ("spine/lianji"); most combos show none.
+    void showLianxiaoSprie(int combo);
+    // Name of the banner the last celebrated combo played, "" before any.
+    const std::string& getLastComboAnimation() const { return lastComboAnimation_; }
+    int getComboBannersShown() const { return comboBannersShown_; }
+    // The rage bar while the streak has reached its second stage, else null.
+    quill::SkeletonAnimation* getRageBar() const { return rageBar_.get(); }
     // Recounts the live balls and closes an unfinished streak; the stage
     // kinds decide win and loss here once they are built.
     void checkGameEnd(bool newBall);
@@ -270,7 +303,18 @@ public:
 
 private:
     void resetPlayState();
-    void addWallsAndLines();
+    void addWalls();
+    void addLines();
+    void buildDecorations();
+    void buildBird();
+    void updateRageBar();
+    void showRageTip();
+    void updateBoardMovement();
+    void updateTimeLimit();
+    // A spotlight with its two tip lines from the tips table, left-aligned.
+    quill::Ref<TransparentLayer> makeTip(quill::Rect hole, int firstTip, int secondTip, quill::Vec2 first,
+                                         quill::Vec2 second, bool centred);
+    static quill::Ref<quill::Sprite> pulsingHand(quill::Vec2 at);
     void readLevel();
     void setupBoard();
     void startEntryScroll();
@@ -325,6 +369,31 @@ private:
     long lastMoveTime_ = 0;
     bool gameOver_ = false;
     bool paused_ = false;
+    int pauseTime_ = 0;
+    int pausedTotal_ = 0;
+    int extraSeconds_ = 0;
+    int remainingTime_ = 0;
+    bool moving_ = false;
+    int moveTarget_ = 0;
+    float moveTargetY_ = 0.f;
+    float moveStep_ = 0.f;
+
+    quill::Ref<UiGameLayer> ui_;
+    quill::Ref<quill::SkeletonAnimation> comboAnimation_;
+    quill::Ref<quill::SkeletonAnimation> rageBar_;
+    quill::Ref<quill::SkeletonAnimation> rageEffect_;
+    quill::Ref<quill::SkeletonAnimation> bird_;
+    quill::Ref<quill::Sprite> speedLine_;
+    quill::Ref<quill::Sprite> speedShine_;
+    quill::Ref<TransparentLayer> guideTip_;
+    quill::Ref<TransparentLayer> rageTip_;
+    int guideTipKind_ = 0;  // 1 aim, 2 swap, 3 bomb
+    bool aimTipShown_ = false;
+    bool swapTipShown_ = false;
+    bool bombTipShown_ = false;
+    bool rageTipShown_ = false;
+    std::string lastComboAnimation_;
+    int comboBannersShown_ = 0;
 
     int score_ = 0;
     int rageLevel_ = 0;

@@ -95,9 +95,6 @@ void PhysicsScene::buildSlingshot() {
     }
     setDangongLPos(kLeftRest);
     setDangongRPos(kRightRest);
-
-    aim_ = AimLayer::create(kSling);
-    addChild(aim_, 2);
 }
 
 void PhysicsScene::showSlingshot(bool visible) {
@@ -233,6 +230,7 @@ void PhysicsScene::updateAimValid(Vec2 location) {
         // The player has found how to aim; the aim tip goes with the tutorial.
         g->pGuideMiaoZhun = false;
         g->saveData();
+        if (guideTipKind_ == 1) removeGuideTip();
     }
     aimValid_ = valid;
 }
@@ -273,6 +271,7 @@ void PhysicsScene::onTouchDown(Vec2 l) {
             if (g->pGuideHuanQiu) {
                 g->pGuideHuanQiu = false;
                 g->saveData();
+                if (guideTipKind_ == 2) removeGuideTip();
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
 #include "game/app/SceneManage.h"
+#include "game/play/PhysicsScene.h"
 #include "game/playui/TransparentLayer.h"
 
 using namespace quill;
@@ -448,11 +449,9 @@ std::string UiGameLayer::getPropsImage(PROPS_TYPE type) {
 }
 
 void UiGameLayer::menuPauseCallback(Node*) {
-    // Pausing needs the pause dialog and a pause operation on play, neither
-    // of which exists yet. When they do, this sets the dialog's show type to
-    // pause (200), adds a new UIGameDialogLayer to this HUD at z-order 3 and
-    // calls gamePause() on SceneManage::shared()->getPhysicsScene() (when
-    // play is running). Until then the button changes nothing.
+    // The pause dialog (show type 200, added here at z-order 3) is not built
+    // yet, so for now the press only pauses play; the dialog will resume it.
+    if (PhysicsScene* play = SceneManage::shared()->getPhysicsScene()) play->gamePause();
 }
 
 void UiGameLayer::menuSkillCallback(Node* sender) {
@@ -476,8 +475,9 @@ bool UiGameLayer::isBackKeyAllowed() const {
     } else if (const Node* p = getParent(); p && showsSpotlight(p)) {
         return false;
     }
-    // Play's own pause state (a dialog already open) is checked here once
-    // play exposes it; today the HUD cannot see it.
+    // A dialog already open has paused play and answers Back itself.
+    if (const PhysicsScene* play = SceneManage::shared()->getPhysicsScene(); play && play->isPaused())
+        return false;
     return true;
 }
 

@@ -51,6 +51,8 @@ struct PlayFixture : ::testing::Test {
     std::vector<std::string> savedPaths;
     std::vector<std::string> logLines;
     quill::Ref<quill::Scene> scene;
+    // The tutorial pauses play and takes touches; tests of it turn it on.
+    bool tutorial = false;
 
     void SetUp() override {
         GameData::destroyInstance();
@@ -99,6 +101,7 @@ struct PlayFixture : ::testing::Test {
     }
     PhysicsScene* playWritten(int index = 0) {
         GameData::shared()->curLevelIndex = index;
+        GameData::shared()->pGuide = tutorial;
         scene = PhysicsScene::createScene();
         h->runScene(scene);
         return SceneManage::shared()->getPhysicsScene();

@@ -1,0 +1,339 @@
+// The play layer's scene life and frame: what it adds around the board when
+// built, what entering the scene starts, the frame step, pause and resume,
+// the board's movement, the time limit and the tutorial.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/text/Label.h"
+#include "game/app/MusicHelper.h"
+#include "game/data/GameData.h"
+#include "game/data/Tools.h"
+#include "game/data/XmlDataMgr.h"
+#include "game/play/PhysicsScene.h"
+#include "game/playui/GuideType.h"
+#include "game/playui/UIGuideLayer.h"
+
+using namespace quill;
+
+namespace {
+
+constexpr float kPhysicsStep = 1.f / 180.f;
+constexpr float kSpeedLineY = 280.f;
+constexpr int kBombProp = 3;  // PROPS_ZHADAN
+
+const char* tipText(int entry) {
+    const char* text = XmlDataMgr::getInstance()->getPropValue(entry, XmlDataMgr::kTipsInfo);
+    return text ? text : "";
+}
+
+}  // namespace
+
+// --- built around the board -------------------------------------------------------------------
+
+void PhysicsScene::buildDecorations() {
+    Size visible = Director::getInstance()->getVisibleSize();
+    if (Ref<Sprite> ceiling = Sprite::createWithSpriteFrameName("img/game/dashed02.png")) {
+        ceiling->setPosition(visible.width / 2, boardTop_ + 3.f);
+        ballLayer_->addChild(ceiling);
+    }
+    // The speed stage's losing line, with a shine running along it.
+    speedLine_ = Sprite::createWithSpriteFrameName("img/game/dashed.png");
+    if (speedLine_) {
+        speedLine_->setPosition(visible.width / 2, kSpeedLineY);
+        speedLine_->setVisible(false);
+        addChild(speedLine_);
+    }
+    speedShine_ = Sprite::createWithSpriteFrameName("img/game/dashed01.png");
+    if (speedShine_) {
+        float half = speedShine_->getContentSize().width / 2;
+        speedShine_->setPosition(-half, kSpeedLineY);
+        speedShine_->setVisible(false);
+        speedShine_->runAction(RepeatForever::create(Sequence::create(
+            MoveTo::create(1.2, {visible.width + half, kSpeedLineY}), Place::create({-half, kSpeedLineY}))));
+        addChild(speedShine_);
+    }
+
+    static const char* const kRageLoops[3] = {"animation", "animation2", "animation3"};
+    int bird = std::clamp(GameData::shared()->pChoosePet, 0, 2);
+    rageEffect_ = SkeletonAnimation::createWithFiles("spine/baoqi2.json", "spine/baoqi2.atlas", 1.f);
+    if (rageEffect_) {
+        rageEffect_->setPosition(kBirdX, kBirdY);
+        rageEffect_->setAnimation(0, kRageLoops[bird], true);
+        rageEffect_->setVisible(false);
+        addChild(rageEffect_);
+    }
+}
+
+void PhysicsScene::buildBird() {
+    // The birds come with the pet downloads, so they live in the writable
+    // directory like the level files.
+    int bird = GameData::shared()->pChoosePet;
+    if (bird < 0 || bird > 2) {
+        log("play: chosen bird %d is not one of the three; the first one sits on the launcher", bird);
+        bird = 0;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "niao00%d", bird + 1);
+    const std::string base = FileUtils::getInstance()->getWritablePath() + "spine/" + name;
+    if (!FileUtils::getInstance()->isFileExist(base + ".json")) {
+        log("play: no bird skeleton %s.json in the writable directory; the launcher has no bird", name);
+    } else {
+        bird_ = SkeletonAnimation::createWithFiles(base + ".json", base + ".atlas", 1.f);
+    }
+    if (bird_) {
+        bird_->setPosition(kBirdX, kBirdY);
+        bird_->setTimeScale(1.f);
+        // Its states only change a number for now; it jumps in and stands.
+        bird_->setAnimation(0, "jump", false);
+        bird_->addAnimation(0, "stand", true);
+        addChild(bird_, 2);
+    }
+    setNiaoSpineType(9);
+}
+
+// --- scene ----------------------------------------------------------------------------------------
+
+void PhysicsScene::onEnter() {
+    Layer::onEnter();
+    world_->setContactBeginHandler([this](PhysicsContact& c) { return onContactBegin(c); });
+    const int kind = chapter_.leixingtype;
+    if (speedLine_) speedLine_->setVisible(kind == 2);
+    if (speedShine_) speedShine_->setVisible(kind == 2);
+    if (kind == 1 || kind == 4) {
+        remainingTime_ = chapter_.shijian;
+        if (ui_) {
+            ui_->setShengYuTimesValue(chapter_.shijian);
+            ui_->setShengYuTimesVisible(true);
+        }
+    }
+    MusicHelper::shared()->playMusic("sound/mainBG.mp3", true);
+}
+
+void PhysicsScene::onExit() {
+    world_->setContactBeginHandler(nullptr);
+    Layer::onExit();
+}
+
+void PhysicsScene::update(float) {
+    if (shootType_ == BALL_PIERCE) stepPierceBall();
+    // Three fixed steps: a slow frame must not let a ball tunnel through a line.
+    for (int i = 0; i < 3; ++i) world_->step(kPhysicsStep);
+
+    const int kind = chapter_.leixingtype;
+    if (ui_) {
+        if (kind == 0) ui_->setButterfly(std::min(6, getJinglingNum()));
+        if (kind == 3) ui_->setButterfly(getZhengJiuPetNum(), birdBalls_);
+    }
+    if (swapArrow_)
+        swapArrow_->setVisible(ready_ && loaded_ && arrived_ && !shotInFlight_ && canSwap_ &&
+                               getReadBallType() <= 9);
+    if (gameOver_ || paused_) return;
+    chooseGuide();
+    // The guide card pauses play in the frame it opens.
+    if (paused_) return;
+    updateBoardMovement();
+    if (kind == 1 || kind == 4) updateTimeLimit();
+    if (aim_ && aim_->isVisible()) updateAimLength();
+}
+
+// --- pause ----------------------------------------------------------------------------------------
+
+void PhysicsScene::gamePause() {
+    paused_ = true;
+    pauseTime_ = Tools::getNowTimeSec();
+}
+
+void PhysicsScene::gameResume() {
+    if (!paused_) return;  // a second resume must not count the pause twice
+    paused_ = false;
+    if (firstShotMade_) {
+        int length = std::max(0, Tools::getNowTimeSec() - pauseTime_);
+        pausedTotal_ += length;
+        lastShotTime_ += length;
+        lastMoveTime_ += length;
+    }
+}
+
+// --- the board's movement and the clock --------------------------------------------------------------
+
+void PhysicsScene::updateBoardMovement() {
+    if (boardState_ == 1 && !shotInFlight_) {
+        int target = getBallMapLineMove();
+        if (target == lineMove_) return;
+        moving_ = true;
+        boardState_ = 2;
+        moveTarget_ = target;
+        moveTargetY_ = kRowHeight * static_cast<float>(target);
+        float distance = std::fabs(moveTargetY_ - ballLayer_->getPositionY());
+        if (chapter_.leixingtype == 2 && advanced_) {
+            moveStep_ = distance / 10.f;
+            advanced_ = false;
+        } else {
+            moveStep_ = distance / 30.f;
+        }
+        for (auto& row : board_)
+            for (Ref<Ball>& b : row)
+                if (b) {
+                    b->setPhysicsBody(nullptr);
+                    b->active = false;
+                }
+        return;
+    }
+    if (boardState_ != 2) return;
+    float y = ballLayer_->getPositionY();
+    if (y == moveTargetY_) {
+        lineMove_ = moveTarget_;
+        moving_ = false;
+        lastMoveTime_ = Tools::getNowTimeSec();
+        boardState_ = 1;
+        if (lineMove_ < 0) {
+            // A sunken board has its ceiling where its top row now is.
+            if (Node* old = getChildByName("ceiling")) old->removeFromParent();
+            Size visible = Director::getInstance()->getVisibleSize();
+            float top = boardTop_ + kRowHeight * static_cast<float>(lineMove_);
+            Ref<Node> ceiling = Node::create();
+            ceiling->setName("ceiling");
+            Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(
+                world_, {0.f, top}, {visible.width, top}, PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
+            body->setContactTestValue(kContactCeiling);
+            ceiling->setPhysicsBody(body);
+            addChild(ceiling);
+        }
+        for (auto& row : board_)
+            for (Ref<Ball>& b : row)
+                if (b) {
+                    giveBoardBody(b, false);
+                    b->runAction(MoveTo::create(0.2, b->cellPos));
+                }
+        if (chapter_.leixingtype == 2) checkGameEnd(false);
+        return;
+    }
+    float step = std::min(moveStep_, std::fabs(moveTargetY_ - y));
+    ballLayer_->setPositionY(moveTargetY_ > y ? y + step : y - step);
+}
+
+void PhysicsScene::updateTimeLimit() {
+    if (!firstShotMade_) return;
+    remainingTime_ = std::max(
+        0, chapter_.shijian + extraSeconds_ + firstShotTime_ + pausedTotal_ - Tools::getNowTimeSec());
+    if (ui_) ui_->setShengYuTimesValue(remainingTime_);
+    if (remainingTime_ == 0) checkGameEnd(false);
+}
+
+// --- HUD ------------------------------------------------------------------------------------------
+
+void PhysicsScene::uiSetShengYuQiuShuValue(int value) {
+    hudBallsShown_ = value;
+    if (ui_) ui_->setShengYuQiuShuValue(value);
+}
+
+void PhysicsScene::uiSetShengYuQiuShuVisible(bool visible) {
+    hudBallsVisible_ = visible;
+    if (ui_) ui_->setShengYuQiuShuVisible(visible);
+}
+
+// --- tutorial -------------------------------------------------------------------------------------
+
+Ref<Sprite> PhysicsScene::pulsingHand(Vec2 at) {
+    Ref<Sprite> hand = Sprite::createWithSpriteFrameName("img/ui/hand003.png");
+    if (!hand) return nullptr;
+    hand->setPosition(at);
+    hand->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.2, 1.2f), ScaleTo::create(0.2, 1.f))));
+    return hand;
+}
+
+Ref<TransparentLayer> PhysicsScene::makeTip(Rect hole, int firstTip, int secondTip, Vec2 first, Vec2 second,
+                                            bool centred) {
+    Ref<TransparentLayer> tip = TransparentLayer::create(hole);
+    if (!tip) return nullptr;
+    const int entries[2] = {firstTip, secondTip};
+    const Vec2 places[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        if (entries[i] < 0) continue;
+        Ref<Label> text = Label::createWithTTF(tipText(entries[i]), "fonts/Marker Felt.ttf", 22.f);
+        if (!text) continue;
+        text->setAnchorPoint(centred ? Vec2{0.5f, 0.5f} : Vec2{0.f, 0.5f});
+        text->setPosition(places[i]);
+        text->setScale(0.8f);
+        text->setColor(Color3B{255, 255, 255});
+        tip->addChild(text);
+    }
+    addChild(tip, 10);
+    return tip;
+}
+
+void PhysicsScene::removeGuideTip() {
+    if (guideTip_) guideTip_->removeFromParent();
+    guideTip_ = nullptr;
+    guideTipKind_ = 0;
+}
+
+void PhysicsScene::chooseGuide() {
+    GameData* g = GameData::shared();
+    if (g->jinBiMoShi == 1 || !g->pGuide || boardState_ == 0) return;
+
+    if (!g->guideShown) {
+        g->guideShown = true;
+        static constexpr int kCardOfKind[4] = {GUIDE_TYPE_BALL_COUNT, GUIDE_TYPE_TIME_LIMIT, GUIDE_TYPE_SINKING,
+                                               GUIDE_TYPE_RESCUE};
+        const int kind = chapter_.leixingtype;
+        if (kind >= 0 && kind <= 3) {
+            if (Ref<UIGuideLayer> card = UIGuideLayer::create()) {
+                gamePause();
+                card->setGuideIndex(static_cast<GuideType>(kCardOfKind[kind]));
+                card->setCloseCallback([this] { gameResume(); });
+                addChild(card, 10);
+                return;
+            }
+            log("play: the stage guide card could not be made; play goes on without it");
+        }
+    }
+
+    // A tip already on the board waits until it is followed.
+    if (guideTip_) return;
+    const int level = g->curLevelIndex;
+    if (level == 0 && g->pGuideMiaoZhun) {
+        if (aimTipShown_) return;
+        aimTipShown_ = true;
+        guideTipKind_ = 1;
+        guideTip_ = makeTip({180.f, 85.f, 120.f, 175.f}, 5, 6, {300.f, 320.f}, {300.f, 290.f}, false);
+        if (!guideTip_) return;
+        if (Ref<Sprite> arrow = Sprite::createWithSpriteFrameName("img/guide/arrow001.png")) {
+            arrow->setPosition(240.f, 140.f);
+            guideTip_->addChild(arrow, 11);
+            if (Ref<Sprite> hand = Sprite::createWithSpriteFrameName("img/ui/hand003.png")) {
+                hand->setPosition(40.f, 70.f);
+                hand->runAction(RepeatForever::create(
+                    Sequence::create(MoveBy::create(1.0, {0.f, -100.f}), Place::create({40.f, 70.f}))));
+                arrow->addChild(hand);
+            }
+        }
+    } else if (level == 0 && shotsLoaded_ > 4 && g->pGuideHuanQiu) {
+        if (swapTipShown_) return;
+        swapTipShown_ = true;
+        guideTipKind_ = 2;
+        guideTip_ = makeTip({105.f, 105.f, 90.f, 90.f}, 9, -1, {94.f, 236.f}, {}, true);
+        if (guideTip_)
+            if (Ref<Sprite> hand = pulsingHand({200.f, 100.f})) guideTip_->addChild(hand, 11);
+    } else if (level == 1 && g->pGuideZhaDan) {
+        if (bombTipShown_) return;
+        bombTipShown_ = true;
+        guideTipKind_ = 3;
+        g->appendSkillItem(kBombProp, 1);
+        guideTip_ = makeTip({5.f, 5.f, 80.f, 80.f}, 10, -1, {120.f, 115.f}, {}, true);
+        if (guideTip_)
+            if (Ref<Sprite> hand = pulsingHand({80.f, 20.f})) guideTip_->addChild(hand, 11);
+    }
+}
