@@ -5,6 +5,8 @@
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
+#include "game/data/UserExchangeData.h"
+#include "game/data/XmlDataMgr.h"
 #include "game/play/PhysicsScene.h"
 
 using namespace quill;
@@ -31,6 +33,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     PhysicsScene::registerSceneBuilder();
 
     if (options_.startLevel >= 1 && options_.startLevel <= GameData::kMaxLevelIndex + 1) {
+        // Skipping the cover skips what it loads on entry: the texts and prices.
+        XmlDataMgr::getInstance()->initXmlData();
+        UserExchangeData::getInstance()->initData();
         GameData::shared()->curLevelIndex = options_.startLevel - 1;
         SceneManage::shared()->replaceToSceneLoadIng(SCENE_TYPE_GAME);
     } else {

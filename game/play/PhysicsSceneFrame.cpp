@@ -33,8 +33,9 @@ constexpr float kPhysicsStep = 1.f / 180.f;
 constexpr float kSpeedLineY = 280.f;
 constexpr int kBombProp = 3;  // PROPS_ZHADAN
 
+// The in-play tips (aim, swap, rage, bomb) are lines of the tutorial table.
 const char* tipText(int entry) {
-    const char* text = XmlDataMgr::getInstance()->getPropValue(entry, XmlDataMgr::kTipsInfo);
+    const char* text = XmlDataMgr::getInstance()->getPropValue(entry, XmlDataMgr::kGuideInfo);
     return text ? text : "";
 }
 

@@ -2,6 +2,9 @@
 // pause and the clocks, and the tutorial's stage guide card.
 #include <gtest/gtest.h>
 
+#include "engine/text/Label.h"
+#include "game/data/XmlDataMgr.h"
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -121,6 +124,7 @@ TEST_F(PlayLifecycleTest, noTutorialWithTheSwitchOffOrInTheGoldMode) {
 
 TEST_F(PlayLifecycleTest, theFirstLevelShowsTheAimTipUntilAnAimIsValid) {
     tutorial = true;
+    XmlDataMgr::getInstance()->initXmlData();
     GameData::shared()->guideShown = true;  // past the card, as after closing it
     PhysicsScene* p = play(levelJson(0, {{1, 0, 0, 0}, {2, 0, 0, 3}}), 0);
     GameData::shared()->guideShown = true;
@@ -129,6 +133,14 @@ TEST_F(PlayLifecycleTest, theFirstLevelShowsTheAimTipUntilAnAimIsValid) {
     h->runFrames(30);
     ASSERT_TRUE(p->getGuideTip());
     EXPECT_EQ(p->getGuideTip()->getClearRect(), (quill::Rect{180.f, 85.f, 120.f, 175.f}));
+    // Its two lines come from the tutorial table, where the aim texts live.
+    std::vector<std::string> lines;
+    for (const auto& child : p->getGuideTip()->getChildren())
+        if (auto* label = dynamic_cast<quill::Label*>(child.get())) lines.push_back(label->getString());
+    EXPECT_EQ(lines, (std::vector<std::string>{XmlDataMgr::getInstance()->getPropValue(5, XmlDataMgr::kGuideInfo),
+                                               XmlDataMgr::getInstance()->getPropValue(6, XmlDataMgr::kGuideInfo)}));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[0].empty());
     // Inside the clear rectangle the touch reaches the slingshot.
     h->touchDown({240.f, 250.f});
     h->runFrames(1);
