@@ -52,7 +52,6 @@ constexpr int kDefaultThreeStarScore = 10000;
 constexpr int kBurstActionTag = 0x42A1;
 
 constexpr float kBurstStagger = 0.02f;  // seconds between the balls of a group
-constexpr float kFloorBurstDelay = 0.5f;
 constexpr float kEntryDelay = 0.5f;
 constexpr float kEntrySpeed = 100.f;  // points per second
 constexpr float kEntryMaxSeconds = 2.5f;

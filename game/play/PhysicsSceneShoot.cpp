@@ -535,6 +535,7 @@ bool PhysicsScene::onContactBegin(PhysicsContact& contact) {
         contact.putFirst(Ball::kContactFalling);
         if (auto* f = dynamic_cast<Ball*>(contact.getNodeA())) {
             int serial = f->serial;
+            // A fallen ball lies on the floor for half a second, then bursts.
             runAction(Sequence::create(DelayTime::create(0.5),
                                        CallBack::create([this, serial] { fallBallBurst(serial); })));
         }
