@@ -360,7 +360,7 @@ void drawCrest(skel::Skeleton& s, const BirdLook& L) {
             });
             for (auto [name, colour] : {std::pair{"pom_pink", 0xF27BB5u}, std::pair{"pom_yellow", 0xF7C325u},
                                         std::pair{"pom_blue", 0x3D8FE0u}})
-                s.region(name, 14, 14, [colour](Canvas& c) { c.glossyBall(0, 0, 6.2, hex(colour)); });
+                s.region(name, 14, 14, [rgb = colour](Canvas& c) { c.glossyBall(0, 0, 6.2, hex(rgb)); });
             break;
     }
 }
