@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${FEATHERPOP_BUILD_DIR:-$root/build}"
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libchipmunk-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev default-jdk-headless
