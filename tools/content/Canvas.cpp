@@ -144,8 +144,7 @@ void Canvas::glossyBall(double cx, double cy, double radius, Rgba base) const {
     cairo_restore(cr_);
 }
 
-namespace {
-cairo_font_face_t* faceFor(const std::filesystem::path& font) {
+cairo_font_face_t* fontFace(const std::filesystem::path& font) {
     static FT_Library lib = nullptr;
     static std::map<std::string, cairo_font_face_t*> faces;
     if (!lib && FT_Init_FreeType(&lib) != 0) return nullptr;
@@ -158,11 +157,10 @@ cairo_font_face_t* faceFor(const std::filesystem::path& font) {
     }
     return faces[font.string()] = cairo_ft_font_face_create_for_ft_face(face, 0);
 }
-}  // namespace
 
 void Canvas::text(const std::string& utf8, const std::filesystem::path& font, double size, double x, double y,
                   Rgba fill, bool centred, double outline, Rgba outlineColor) const {
-    cairo_font_face_t* face = faceFor(font);
+    cairo_font_face_t* face = fontFace(font);
     if (!face) return;
     cairo_save(cr_);
     cairo_set_font_face(cr_, face);

@@ -60,6 +60,10 @@ private:
     cairo_t* cr_;
 };
 
+// A TrueType file as a cairo face, opened once and kept; null (and one line)
+// when the file cannot be read.
+cairo_font_face_t* fontFace(const std::filesystem::path& font);
+
 // The game's two font faces as shipped in build/assets/fonts (copied from
 // Debian packages by the fonts recipe); tools draw with the same files.
 std::filesystem::path titleFontFile();

@@ -164,19 +164,6 @@ void roundedPolygon(cairo_t* cr, const std::vector<std::pair<double, double>>& p
     cairo_close_path(cr);
 }
 
-cairo_font_face_t* fontFace(const std::filesystem::path& file) {
-    static FT_Library lib = nullptr;
-    static std::map<std::string, cairo_font_face_t*> faces;
-    if (!lib && FT_Init_FreeType(&lib) != 0) return nullptr;
-    auto it = faces.find(file.string());
-    if (it != faces.end()) return it->second;
-    FT_Face face = nullptr;
-    if (FT_New_Face(lib, file.c_str(), 0, &face) != 0) {
-        std::fprintf(stderr, "contentgen: cannot open font %s\n", file.c_str());
-        return faces[file.string()] = nullptr;
-    }
-    return faces[file.string()] = cairo_ft_font_face_create_for_ft_face(face, 0);
-}
 
 // ---------------------------------------------------------------------------
 // Balls
@@ -1254,7 +1241,7 @@ void drawFeather(cairo_t* cr, double x, double y, double len, double rot, Rgba c
 // bobbing like balls on the board, with a feather tucked behind the F and a
 // little bird perched on the last letter.
 void drawTitle(cairo_t* cr, double w, double h) {
-    cairo_font_face_t* face = fontFace(content::titleFontFile());
+    cairo_font_face_t* face = content::fontFace(content::titleFontFile());
     if (!face) return;
     cairo_set_font_face(cr, face);
     const std::string word = "Featherpop";
@@ -1382,7 +1369,7 @@ void drawPlayButton(cairo_t* cr, double w, double h) {
     strokeArc(cr, x + bw - bh / 2, y + bh / 2, bh / 2 - 5, deg(10), deg(70), 3, kWhite.withAlpha(0.45));
     cairo_restore(cr);
     // Play mark and word.
-    cairo_font_face_t* face = fontFace(content::titleFontFile());
+    cairo_font_face_t* face = content::fontFace(content::titleFontFile());
     if (!face) return;
     cairo_set_font_face(cr, face);
     const double size = bh * 0.62;

@@ -178,20 +178,6 @@ void softStar(cairo_t* cr, double cx, double cy, double outer, double inner, Rgb
 
 // --- text ------------------------------------------------------------------------------
 
-cairo_font_face_t* faceFor(const fs::path& font) {
-    static FT_Library lib = nullptr;
-    static std::map<std::string, cairo_font_face_t*> faces;
-    if (!lib && FT_Init_FreeType(&lib) != 0) return nullptr;
-    auto it = faces.find(font.string());
-    if (it != faces.end()) return it->second;
-    FT_Face face = nullptr;
-    if (FT_New_Face(lib, font.c_str(), 0, &face) != 0) {
-        std::fprintf(stderr, "contentgen: cannot open font %s\n", font.c_str());
-        return faces[font.string()] = nullptr;
-    }
-    return faces[font.string()] = cairo_ft_font_face_create_for_ft_face(face, 0);
-}
-
 enum class Align { Left, Centre, Right };
 
 // Text with a gradient fill and the dark outline under it, centred on its
@@ -199,7 +185,7 @@ enum class Align { Left, Centre, Right };
 // exactly where a badge or a button expects them.
 bool label(cairo_t* cr, const std::string& s, const fs::path& font, double size, double x, double cy,
            Rgba top, Rgba bottom, double outline, Align align = Align::Centre, Rgba line = kOutline) {
-    cairo_font_face_t* face = faceFor(font);
+    cairo_font_face_t* face = content::fontFace(font);
     if (!face) return false;
     cairo_save(cr);
     cairo_set_font_face(cr, face);
@@ -1439,7 +1425,7 @@ bool writeDigitStrip(const fs::path& out, int cellW, int cellH, double size, Rgb
     const std::string chars = "./0123456789:";
     Canvas c(cellW * static_cast<int>(chars.size()), cellH);
     cairo_t* cr = c.cr();
-    cairo_font_face_t* face = faceFor(titleFont());
+    cairo_font_face_t* face = content::fontFace(titleFont());
     if (!face) return false;
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
@@ -1486,7 +1472,7 @@ bool writeDigitStrip(const fs::path& out, int cellW, int cellH, double size, Rgb
 bool writeTipsFont(const fs::path& fnt, const fs::path& png) {
     const double size = 24, outline = 2;
     const int pageW = 512;
-    cairo_font_face_t* face = faceFor(bodyFont());
+    cairo_font_face_t* face = content::fontFace(bodyFont());
     if (!face) return false;
     // Measure first.
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
