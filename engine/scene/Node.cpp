@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
@@ -33,6 +34,7 @@ Node::~Node() {
     d->getActionManager()->forgetTarget(this);
     d->getScheduler()->forgetTarget(this);
     d->getEventDispatcher()->removeEventListenersForTarget(this);
+    NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
 // --- geometry -----------------------------------------------------------------
