@@ -46,6 +46,15 @@ void SceneManage::setSceneBuilder(SCENE_TYPE target, SceneBuilder builder) {
     if (target == SCENE_TYPE_GAME) playBuilder_ = std::move(builder);
 }
 
+bool SceneManage::hasSceneBuilder(SCENE_TYPE target) const {
+    switch (target) {
+        case SCENE_TYPE_COVER: return true;
+        case SCENE_TYPE_CHAPTER: return static_cast<bool>(mapBuilder_);
+        case SCENE_TYPE_GAME: return static_cast<bool>(playBuilder_);
+    }
+    return false;
+}
+
 Ref<Scene> SceneManage::buildScene(int target) const {
     switch (target) {
         case SCENE_TYPE_COVER: return SceneCover::createScene();

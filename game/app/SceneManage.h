@@ -40,6 +40,7 @@ public:
     using SceneBuilder = std::function<quill::Ref<quill::Scene>()>;
     void setSceneBuilder(SCENE_TYPE target, SceneBuilder builder);
     quill::Ref<quill::Scene> buildScene(int target) const;
+    bool hasSceneBuilder(SCENE_TYPE target) const;
 
     static constexpr float kFadeSeconds = 0.4f;
 

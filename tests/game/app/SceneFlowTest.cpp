@@ -138,6 +138,7 @@ TEST_F(SceneFlowTest, voiceOffPlaysNoEffectNotEvenALoopingOne) {
 }
 
 TEST_F(SceneFlowTest, theCoverStartsTheMusicLoadsTheTablesAndItsButtonLeadsToTheMapLoading) {
+    SceneManage::shared()->setSceneBuilder(SCENE_TYPE_CHAPTER, [] { return Ref<Scene>(makeRef<ProbeScene>()); });
     AppDelegate::create({})->applicationDidFinishLaunching();
     h->runFrames(1);
     ASSERT_NE(dynamic_cast<SceneCover*>(h->scene()), nullptr);
@@ -151,6 +152,19 @@ TEST_F(SceneFlowTest, theCoverStartsTheMusicLoadsTheTablesAndItsButtonLeadsToThe
     // Back on the loading scene does nothing.
     h->pressBack();
     EXPECT_EQ(h->scene(), loading);
+    delete AppDelegate::get();
+}
+
+TEST_F(SceneFlowTest, withoutAMapTheStartButtonPlaysTheNextLevelToWin) {
+    SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, [] { return Ref<Scene>(makeRef<ProbeScene>()); });
+    GameData::shared()->pUnlockLevel = 3;
+    AppDelegate::create({})->applicationDidFinishLaunching();
+    h->runFrames(1);
+    h->tap({SceneCover::kStartX, SceneCover::kStartY});
+    h->runFrames(30);
+    ASSERT_NE(dynamic_cast<SceneLoading*>(h->scene()), nullptr);
+    EXPECT_EQ(SceneLoading::getTarget(), SCENE_TYPE_GAME);
+    EXPECT_EQ(GameData::shared()->curLevelIndex, 3);
     delete AppDelegate::get();
 }
 
