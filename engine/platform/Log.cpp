@@ -10,11 +10,8 @@ namespace quill {
 namespace {
 std::mutex gMutex;
 std::function<void(const std::string&)> gSink;
-}  // namespace
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string formatLine(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -25,15 +22,35 @@ void log(const char* format, ...) {
         std::vsnprintf(buf.data(), buf.size(), format, args);
         line.assign(buf.data(), static_cast<std::size_t>(n));
     }
-    va_end(args);
     while (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
 
+void emit(const std::string& line) {  // both kinds go the same way until the sink tells them apart
     std::lock_guard<std::mutex> lock(gMutex);
     if (gSink) {
         gSink(line);
     } else {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = formatLine(format, args);
+    va_end(args);
+    emit(line);
+}
+
+void logDebug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = formatLine(format, args);
+    va_end(args);
+    emit(line);
 }
 
 void setLogSink(std::function<void(const std::string&)> sink) {
