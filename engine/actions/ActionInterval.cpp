@@ -237,7 +237,7 @@ Ref<FiniteTimeAction> Spawn::reverse() const {
 
 // --- Repeat -----------------------------------------------------------------------
 
-Ref<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times) {
+Ref<Repeat> Repeat::create(Ref<FiniteTimeAction> action, unsigned times) {
     if (!action) {
         log("Repeat: there is no action to repeat");
         return nullptr;
@@ -292,7 +292,7 @@ Ref<FiniteTimeAction> Repeat::reverse() const {
 
 // --- RepeatForever ----------------------------------------------------------------
 
-Ref<RepeatForever> RepeatForever::create(ActionInterval* action) {
+Ref<RepeatForever> RepeatForever::create(Ref<ActionInterval> action) {
     if (!action) {
         log("RepeatForever: there is no action to repeat");
         return nullptr;
@@ -342,7 +342,7 @@ double checkedSpeed(double s) {
 }
 }  // namespace
 
-Ref<Speed> Speed::create(Action* action, double speed) {
+Ref<Speed> Speed::create(Ref<Action> action, double speed) {
     if (!action) {
         log("Speed: there is no action to play");
         return nullptr;

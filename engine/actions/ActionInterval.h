@@ -116,7 +116,7 @@ private:
 class Repeat : public ActionInterval {
 public:
     // A null action is logged and gives null.
-    static Ref<Repeat> create(FiniteTimeAction* action, unsigned times);
+    static Ref<Repeat> create(Ref<FiniteTimeAction> action, unsigned times);
     Repeat(FiniteTimeAction* action, unsigned times);
 
     void startWithTarget(Node* target) override;
@@ -136,7 +136,7 @@ private:
 class RepeatForever : public Action {
 public:
     // A null action is logged and gives null.
-    static Ref<RepeatForever> create(ActionInterval* action);
+    static Ref<RepeatForever> create(Ref<ActionInterval> action);
     explicit RepeatForever(ActionInterval* action);
 
     void startWithTarget(Node* target) override;
@@ -155,7 +155,7 @@ private:
 class Speed : public Action {
 public:
     // A null action is logged and gives null.
-    static Ref<Speed> create(Action* action, double speed);
+    static Ref<Speed> create(Ref<Action> action, double speed);
     Speed(Action* action, double speed);
 
     void startWithTarget(Node* target) override;

@@ -18,7 +18,7 @@ void ActionManager::dropInfoIfUnused(const Node* target, TargetInfo* info) {
     if (info && info->entries == 0 && !info->paused) targets_.erase(target);
 }
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
+void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
     if (!action || !target) {
         log("ActionManager: an action was run with no %s; nothing runs", action ? "node" : "action");
         return;

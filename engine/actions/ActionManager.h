@@ -35,7 +35,7 @@ public:
     // paused marks the target paused (a node not yet on a running scene).
     // A null action or target, or an action that is already running, is logged
     // and ignored: run a clone() to play one description twice.
-    void addAction(Action* action, Node* target, bool paused);
+    void addAction(Ref<Action> action, Node* target, bool paused);
     void removeAction(Action* action);
     // The first action with that tag on target.
     void removeActionByTag(int tag, Node* target);

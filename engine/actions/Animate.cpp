@@ -13,7 +13,7 @@ double totalDuration(const Animation* a) {
 }
 }  // namespace
 
-Ref<Animate> Animate::create(Animation* animation) {
+Ref<Animate> Animate::create(Ref<Animation> animation) {
     if (!animation) {
         log("animate: created with a null animation");
         return nullptr;

@@ -41,7 +41,11 @@ public:
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    operator T*() const { return p_; }
+    // Only a Ref that outlives the expression may hand out its raw pointer:
+    // `Node* n = Node::create();` would keep a pointer to an object the
+    // temporary handle frees at the semicolon, so it does not compile.
+    operator T*() const& { return p_; }
+    operator T*() const&& = delete;
 
     // Gives up ownership without releasing; used to move between handle types.
     T* detach() {

@@ -50,13 +50,13 @@ Vec2 Director::convertToGL(Vec2 pixel) const {
     return {pixel.x * s, visible_.height - pixel.y * s};
 }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(Ref<Scene> scene) {
     if (!scene || running_) return;
     next_ = scene;
     setNextScene();
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(Ref<Scene> scene) {
     if (!scene) return;
     if (!running_) {
         runWithScene(scene);
@@ -65,7 +65,7 @@ void Director::replaceScene(Scene* scene) {
     next_ = scene;
 }
 
-void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B colour) {
+void Director::replaceSceneWithFade(Ref<Scene> scene, float duration, Color3B colour) {
     if (!scene) return;
     if (!running_) {
         runWithScene(scene);

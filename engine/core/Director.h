@@ -54,11 +54,11 @@ public:
     double getDeltaTime() const { return dt_; }
 
     // --- scenes -----------------------------------------------------------------
-    void runWithScene(Scene* scene);
+    void runWithScene(Ref<Scene> scene);
     // Swaps at the end of the current frame, without a transition.
-    void replaceScene(Scene* scene);
+    void replaceScene(Ref<Scene> scene);
     // Fades the current scene to colour, then the new one in, over duration.
-    void replaceSceneWithFade(Scene* scene, float duration = 0.4f, Color3B colour = Color3B::BLACK);
+    void replaceSceneWithFade(Ref<Scene> scene, float duration = 0.4f, Color3B colour = Color3B::BLACK);
     Scene* getRunningScene() const;
     bool isSendCleanupToScene() const { return sendCleanup_; }
 

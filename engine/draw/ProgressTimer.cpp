@@ -19,7 +19,7 @@ std::uint8_t mul(std::uint8_t a, std::uint8_t b) {
 }
 }  // namespace
 
-Ref<ProgressTimer> ProgressTimer::create(Sprite* sprite) {
+Ref<ProgressTimer> ProgressTimer::create(Ref<Sprite> sprite) {
     if (!sprite) {
         log("progress timer: created with a null sprite");
         return nullptr;

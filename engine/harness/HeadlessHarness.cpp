@@ -67,7 +67,7 @@ HeadlessHarness::~HeadlessHarness() {
     SettingsStore::getInstance()->reload();
 }
 
-void HeadlessHarness::runScene(Scene* scene) {
+void HeadlessHarness::runScene(Ref<Scene> scene) {
     Director* d = Director::getInstance();
     if (!d->getRunningScene()) {
         d->runWithScene(scene);

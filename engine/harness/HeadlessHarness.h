@@ -39,7 +39,7 @@ public:
     FixedClock& clock() { return *clock_; }
 
     // Makes scene the running scene at once (no transition).
-    void runScene(Scene* scene);
+    void runScene(Ref<Scene> scene);
     Scene* scene() const;
 
     void runFrames(int n = 1);

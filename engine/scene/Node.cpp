@@ -165,17 +165,17 @@ void Node::setCascadeColorEnabled(bool e) {
 
 // --- tree -------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Ref<Node> child) { addChild(child, child ? child->localZ_ : 0); }
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Ref<Node> child, int localZOrder) { insertChild(child, localZOrder); }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
+void Node::addChild(Ref<Node> child, int localZOrder, int tag) {
     if (!child) return;
     child->tag_ = tag;
     insertChild(child, localZOrder);
 }
 
-void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+void Node::addChild(Ref<Node> child, int localZOrder, const std::string& name) {
     if (!child) return;
     child->name_ = name;
     insertChild(child, localZOrder);
@@ -373,7 +373,7 @@ void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this);
 
 // --- actions ----------------------------------------------------------------------
 
-Action* Node::runAction(Action* action) {
+Action* Node::runAction(Ref<Action> action) {
     actions()->addAction(action, this, !running_);
     return action;
 }
@@ -387,7 +387,7 @@ std::size_t Node::getNumberOfRunningActions() const { return actions()->getNumbe
 
 // --- physics ----------------------------------------------------------------------
 
-void Node::setPhysicsBody(PhysicsBody* body) {
+void Node::setPhysicsBody(Ref<PhysicsBody> body) {
     if (body == physicsBody_.get()) return;
     if (physicsBody_) {
         if (running_) physicsBody_->onNodeExit();

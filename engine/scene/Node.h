@@ -93,10 +93,10 @@ public:
     RefCounted* getUserObject() const { return userObject_.get(); }
 
     // --- tree -----------------------------------------------------------------
-    void addChild(Node* child);
-    void addChild(Node* child, int localZOrder);
-    void addChild(Node* child, int localZOrder, int tag);
-    void addChild(Node* child, int localZOrder, const std::string& name);
+    void addChild(Ref<Node> child);
+    void addChild(Ref<Node> child, int localZOrder);
+    void addChild(Ref<Node> child, int localZOrder, int tag);
+    void addChild(Ref<Node> child, int localZOrder, const std::string& name);
 
     // cleanup stops the child's actions and timers (and its subtree's).
     void removeChild(Node* child, bool cleanup = true);
@@ -169,7 +169,7 @@ public:
     void unscheduleAllCallbacks();
 
     // --- actions --------------------------------------------------------------
-    Action* runAction(Action* action);
+    Action* runAction(Ref<Action> action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
@@ -179,7 +179,7 @@ public:
 
     // --- physics ----------------------------------------------------------------
     // The node owns its body; null detaches the current one.
-    void setPhysicsBody(PhysicsBody* body);
+    void setPhysicsBody(Ref<PhysicsBody> body);
     PhysicsBody* getPhysicsBody() const { return physicsBody_.get(); }
 
     // --- drawing --------------------------------------------------------------

@@ -39,7 +39,7 @@ Ref<Animation> Animation::createWithSpriteFrameNames(const std::vector<std::stri
     return a;
 }
 
-void Animation::addSpriteFrame(SpriteFrame* frame, double delayUnits) {
+void Animation::addSpriteFrame(Ref<SpriteFrame> frame, double delayUnits) {
     if (!frame) return;
     frames_.push_back(Frame{frame, delayUnits > 0.0 ? delayUnits : 0.0});
 }
@@ -55,7 +55,7 @@ void Animation::addSpriteFrameWithName(const std::string& frameName) {
 
 void Animation::addSpriteFrameWithFile(const std::string& imageFile) {
     Texture* tex = TextureCache::getInstance()->addImage(imageFile);
-    if (tex) addSpriteFrame(SpriteFrame::create(tex).get());
+    if (tex) addSpriteFrame(SpriteFrame::create(tex));
 }
 
 double Animation::getTotalDelayUnits() const {

@@ -30,7 +30,7 @@ public:
     static Ref<Animation> createWithSpriteFrameNames(const std::vector<std::string>& names,
                                                      double delayPerUnit, unsigned loops = 1);
 
-    void addSpriteFrame(SpriteFrame* frame, double delayUnits = 1.0);
+    void addSpriteFrame(Ref<SpriteFrame> frame, double delayUnits = 1.0);
     // Logs one line and adds nothing when the name is missing.
     void addSpriteFrameWithName(const std::string& frameName);
     // A whole image file through the texture cache.

@@ -7,7 +7,7 @@ AnimationCache* AnimationCache::getInstance() {
     return instance;
 }
 
-void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
+void AnimationCache::addAnimation(Ref<Animation> animation, const std::string& name) {
     if (animation) animations_[name] = animation;
 }
 

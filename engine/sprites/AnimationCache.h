@@ -15,7 +15,7 @@ public:
     static AnimationCache* getInstance();
 
     // Replaces any animation of that name; null is ignored.
-    void addAnimation(Animation* animation, const std::string& name);
+    void addAnimation(Ref<Animation> animation, const std::string& name);
     // Null when absent (no log: callers probe).
     Animation* getAnimation(const std::string& name) const;
     void removeAnimation(const std::string& name);

@@ -7,7 +7,7 @@
 namespace quill {
 
 namespace {
-Ref<Sprite> withFrame(SpriteFrame* frame) {
+Ref<Sprite> withFrame(Ref<SpriteFrame> frame) {
     Ref<Sprite> s = makeRef<Sprite>();
     s->setSpriteFrame(frame);
     return s;
@@ -41,7 +41,7 @@ Ref<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     return withFrame(frame);
 }
 
-Ref<Sprite> Sprite::createWithTexture(Texture* texture) {
+Ref<Sprite> Sprite::createWithTexture(Ref<Texture> texture) {
     if (!texture) {
         log("sprite: created with a null texture");
         return nullptr;
@@ -49,7 +49,7 @@ Ref<Sprite> Sprite::createWithTexture(Texture* texture) {
     return withFrame(SpriteFrame::create(texture));
 }
 
-Ref<Sprite> Sprite::createWithTexture(Texture* texture, Rect rect, bool rotated) {
+Ref<Sprite> Sprite::createWithTexture(Ref<Texture> texture, Rect rect, bool rotated) {
     if (!texture) {
         log("sprite: created with a null texture");
         return nullptr;

@@ -27,8 +27,8 @@ public:
     static Ref<Sprite> create(const std::string& file);
     static Ref<Sprite> createWithSpriteFrameName(const std::string& frameName);
     static Ref<Sprite> createWithSpriteFrame(SpriteFrame* frame);
-    static Ref<Sprite> createWithTexture(Texture* texture);
-    static Ref<Sprite> createWithTexture(Texture* texture, Rect rect, bool rotated = false);
+    static Ref<Sprite> createWithTexture(Ref<Texture> texture);
+    static Ref<Sprite> createWithTexture(Ref<Texture> texture, Rect rect, bool rotated = false);
 
     Sprite();
 

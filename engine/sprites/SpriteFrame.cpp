@@ -2,18 +2,18 @@
 
 namespace quill {
 
-Ref<SpriteFrame> SpriteFrame::create(Texture* texture) {
+Ref<SpriteFrame> SpriteFrame::create(Ref<Texture> texture) {
     if (!texture) return nullptr;
     Size s = texture->getContentSize();
     return makeRef<SpriteFrame>(texture, Rect{0.f, 0.f, s.width, s.height}, false, Vec2{}, s);
 }
 
-Ref<SpriteFrame> SpriteFrame::create(Texture* texture, Rect rect) {
+Ref<SpriteFrame> SpriteFrame::create(Ref<Texture> texture, Rect rect) {
     if (!texture) return nullptr;
     return makeRef<SpriteFrame>(texture, rect, false, Vec2{}, rect.size);
 }
 
-Ref<SpriteFrame> SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2 offset,
+Ref<SpriteFrame> SpriteFrame::create(Ref<Texture> texture, Rect rect, bool rotated, Vec2 offset,
                                      Size originalSize) {
     if (!texture) return nullptr;
     return makeRef<SpriteFrame>(texture, rect, rotated, offset, originalSize);

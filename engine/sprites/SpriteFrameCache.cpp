@@ -110,7 +110,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistFile
     return loadedFiles_.count(plistFile) > 0;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+void SpriteFrameCache::addSpriteFrame(Ref<SpriteFrame> frame, const std::string& name) {
     if (!frame || name.empty()) return;
     frames_[name] = Entry{frame, ""};
 }

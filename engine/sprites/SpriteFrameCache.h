@@ -23,7 +23,7 @@ public:
     bool addSpriteFramesWithFile(const std::string& plistFile);
     bool isSpriteFramesWithFileLoaded(const std::string& plistFile) const;
     // A frame made in code; replaces any frame of that name.
-    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void addSpriteFrame(Ref<SpriteFrame> frame, const std::string& name);
 
     // Null when there is no such frame; this probe does not log.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;

@@ -45,11 +45,11 @@ ListView::ListView() {
 
 // --- items --------------------------------------------------------------------------
 
-void ListView::pushBackCustomItem(Widget* item) {
+void ListView::pushBackCustomItem(Ref<Widget> item) {
     insertCustomItem(item, items_.size());
 }
 
-void ListView::insertCustomItem(Widget* item, std::size_t index) {
+void ListView::insertCustomItem(Ref<Widget> item, std::size_t index) {
     if (!item || getIndex(item) >= 0) return;
     Ref<Widget> keep(item);
     if (item->getParent()) item->removeFromParentAndCleanup(false);

@@ -31,9 +31,9 @@ public:
     ListView();
 
     // --- items ----------------------------------------------------------------
-    void pushBackCustomItem(Widget* item);
+    void pushBackCustomItem(Ref<Widget> item);
     // An index past the end appends.
-    void insertCustomItem(Widget* item, std::size_t index);
+    void insertCustomItem(Ref<Widget> item, std::size_t index);
     void removeItem(std::size_t index);
     void removeLastItem();
     void removeAllItems();

@@ -22,14 +22,14 @@ enum class Kind { in, out, inOut };
 
 struct EaseCase {
     const char* name;
-    std::function<Ref<ActionEase>(ActionInterval*)> make;
+    std::function<Ref<ActionEase>(Ref<ActionInterval>)> make;
     Kind kind;
     Shape shape;
 };
 
 std::vector<EaseCase> allEases() {
     auto rate = [](auto create) {
-        return [create](ActionInterval* a) -> Ref<ActionEase> { return create(a, 2.5); };
+        return [create](Ref<ActionInterval> a) -> Ref<ActionEase> { return create(a, 2.5); };
     };
     return {
         {"EaseIn", rate(EaseIn::create), Kind::in, Shape::stays},
@@ -47,11 +47,11 @@ std::vector<EaseCase> allEases() {
         {"EaseBounceIn", EaseBounceIn::create, Kind::in, Shape::stays},
         {"EaseBounceOut", EaseBounceOut::create, Kind::out, Shape::stays},
         {"EaseBounceInOut", EaseBounceInOut::create, Kind::inOut, Shape::stays},
-        {"EaseElasticIn", [](ActionInterval* a) -> Ref<ActionEase> { return EaseElasticIn::create(a); },
+        {"EaseElasticIn", [](Ref<ActionInterval> a) -> Ref<ActionEase> { return EaseElasticIn::create(a); },
          Kind::in, Shape::dips},
-        {"EaseElasticOut", [](ActionInterval* a) -> Ref<ActionEase> { return EaseElasticOut::create(a); },
+        {"EaseElasticOut", [](Ref<ActionInterval> a) -> Ref<ActionEase> { return EaseElasticOut::create(a); },
          Kind::out, Shape::overshoots},
-        {"EaseElasticInOut", [](ActionInterval* a) -> Ref<ActionEase> { return EaseElasticInOut::create(a); },
+        {"EaseElasticInOut", [](Ref<ActionInterval> a) -> Ref<ActionEase> { return EaseElasticInOut::create(a); },
          Kind::inOut, Shape::both},
     };
 }

@@ -240,7 +240,7 @@ struct Trace {
     float max() const { return *std::max_element(values.begin(), values.end()); }
 };
 
-Trace traceOf(HeadlessHarness& h, Node* node, Action* action, const std::function<float(Node*)>& read,
+Trace traceOf(HeadlessHarness& h, Node* node, Ref<Action> action, const std::function<float(Node*)>& read,
               int frames = 60) {
     Trace out;
     node->runAction(action);
