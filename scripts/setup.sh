@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libchipmunk-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev
-  libgtest-dev libbenchmark-dev default-jdk-headless
+  libgtest-dev libbenchmark-dev default-jdk-headless python3 clang-format
   libcairo2-dev librsvg2-dev libfreetype-dev libmp3lame-dev
   fonts-dejavu-core fonts-comfortaa fonts-quicksand
 )

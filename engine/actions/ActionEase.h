@@ -34,7 +34,7 @@ protected:
 #define QUILL_DECLARE_EASE(Name)                                    \
     class Name : public ActionEase {                                \
     public:                                                         \
-        static Ref<Name> create(Ref<ActionInterval> inner);             \
+        [[nodiscard]] static Ref<Name> create(Ref<ActionInterval> inner);             \
         explicit Name(ActionInterval* inner) : ActionEase(inner) {} \
         Ref<Action> clone() const override;                         \
         Ref<FiniteTimeAction> reverse() const override;             \
@@ -48,7 +48,7 @@ protected:
 #define QUILL_DECLARE_EASE_WITH(Name, param, getter, fallback)                 \
     class Name : public ActionEase {                                           \
     public:                                                                    \
-        static Ref<Name> create(Ref<ActionInterval> inner, double param fallback); \
+        [[nodiscard]] static Ref<Name> create(Ref<ActionInterval> inner, double param fallback); \
         Name(ActionInterval* inner, double param);                             \
         Ref<Action> clone() const override;                                    \
         Ref<FiniteTimeAction> reverse() const override;                        \

@@ -29,7 +29,7 @@ private:
 // a pointer given at creation. An empty function is logged and does nothing.
 class CallBack : public ActionInstant {
 public:
-    static Ref<CallBack> create(std::function<void()> fn);
+    [[nodiscard]] static Ref<CallBack> create(std::function<void()> fn);
     static Ref<CallBack> withNode(std::function<void(Node*)> fn);
     static Ref<CallBack> withNodeAndData(std::function<void(Node*, void*)> fn, void* data);
     Ref<Action> clone() const override;
@@ -47,7 +47,7 @@ private:
 // Removes the node from its parent (with cleanup unless told otherwise).
 class RemoveSelf : public ActionInstant {
 public:
-    static Ref<RemoveSelf> create(bool cleanup = true);
+    [[nodiscard]] static Ref<RemoveSelf> create(bool cleanup = true);
     explicit RemoveSelf(bool cleanup) : cleanup_(cleanup) {}
     Ref<Action> clone() const override;
 
@@ -60,7 +60,7 @@ private:
 
 class Show : public ActionInstant {
 public:
-    static Ref<Show> create();
+    [[nodiscard]] static Ref<Show> create();
     Ref<Action> clone() const override;
     Ref<FiniteTimeAction> reverse() const override;
 
@@ -70,7 +70,7 @@ protected:
 
 class Hide : public ActionInstant {
 public:
-    static Ref<Hide> create();
+    [[nodiscard]] static Ref<Hide> create();
     Ref<Action> clone() const override;
     Ref<FiniteTimeAction> reverse() const override;
 
@@ -80,7 +80,7 @@ protected:
 
 class Place : public ActionInstant {
 public:
-    static Ref<Place> create(Vec2 position);
+    [[nodiscard]] static Ref<Place> create(Vec2 position);
     explicit Place(Vec2 p) : position_(p) {}
     Ref<Action> clone() const override;
 

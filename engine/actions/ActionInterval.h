@@ -54,7 +54,7 @@ private:
 
 class DelayTime : public ActionInterval {
 public:
-    static Ref<DelayTime> create(double duration);
+    [[nodiscard]] static Ref<DelayTime> create(double duration);
     explicit DelayTime(double duration) : ActionInterval(duration) {}
     void update(double) override {}
     Ref<Action> clone() const override;
@@ -68,9 +68,9 @@ public:
 class Sequence : public ActionInterval {
 public:
     // Null parts are dropped with one log line.
-    static Ref<Sequence> create(std::vector<Ref<FiniteTimeAction>> actions);
+    [[nodiscard]] static Ref<Sequence> create(std::vector<Ref<FiniteTimeAction>> actions);
     template <class... A>
-    static Ref<Sequence> create(A... actions) {
+    [[nodiscard]] static Ref<Sequence> create(A... actions) {
         return create(std::vector<Ref<FiniteTimeAction>>{Ref<FiniteTimeAction>(actions)...});
     }
     explicit Sequence(std::vector<Ref<FiniteTimeAction>> actions);
@@ -94,9 +94,9 @@ private:
 class Spawn : public ActionInterval {
 public:
     // Null parts are dropped with one log line.
-    static Ref<Spawn> create(std::vector<Ref<FiniteTimeAction>> actions);
+    [[nodiscard]] static Ref<Spawn> create(std::vector<Ref<FiniteTimeAction>> actions);
     template <class... A>
-    static Ref<Spawn> create(A... actions) {
+    [[nodiscard]] static Ref<Spawn> create(A... actions) {
         return create(std::vector<Ref<FiniteTimeAction>>{Ref<FiniteTimeAction>(actions)...});
     }
     explicit Spawn(std::vector<Ref<FiniteTimeAction>> actions);
@@ -116,7 +116,7 @@ private:
 class Repeat : public ActionInterval {
 public:
     // A null action is logged and gives null.
-    static Ref<Repeat> create(Ref<FiniteTimeAction> action, unsigned times);
+    [[nodiscard]] static Ref<Repeat> create(Ref<FiniteTimeAction> action, unsigned times);
     Repeat(FiniteTimeAction* action, unsigned times);
 
     void startWithTarget(Node* target) override;
@@ -136,7 +136,7 @@ private:
 class RepeatForever : public Action {
 public:
     // A null action is logged and gives null.
-    static Ref<RepeatForever> create(Ref<ActionInterval> action);
+    [[nodiscard]] static Ref<RepeatForever> create(Ref<ActionInterval> action);
     explicit RepeatForever(ActionInterval* action);
 
     void startWithTarget(Node* target) override;
@@ -155,7 +155,7 @@ private:
 class Speed : public Action {
 public:
     // A null action is logged and gives null.
-    static Ref<Speed> create(Ref<Action> action, double speed);
+    [[nodiscard]] static Ref<Speed> create(Ref<Action> action, double speed);
     Speed(Action* action, double speed);
 
     void startWithTarget(Node* target) override;
@@ -178,7 +178,7 @@ private:
 // same time; to-actions end exactly on their target.
 class MoveBy : public ActionInterval {
 public:
-    static Ref<MoveBy> create(double duration, Vec2 delta);
+    [[nodiscard]] static Ref<MoveBy> create(double duration, Vec2 delta);
     MoveBy(double duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -192,7 +192,7 @@ protected:
 
 class MoveTo : public ActionInterval {
 public:
-    static Ref<MoveTo> create(double duration, Vec2 position);
+    [[nodiscard]] static Ref<MoveTo> create(double duration, Vec2 position);
     MoveTo(double duration, Vec2 position) : ActionInterval(duration), end_(position) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -206,7 +206,7 @@ private:
 // (fewer than one is logged and taken as one).
 class JumpBy : public ActionInterval {
 public:
-    static Ref<JumpBy> create(double duration, Vec2 delta, float height, int jumps);
+    [[nodiscard]] static Ref<JumpBy> create(double duration, Vec2 delta, float height, int jumps);
     JumpBy(double duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -222,7 +222,7 @@ protected:
 
 class JumpTo : public JumpBy {
 public:
-    static Ref<JumpTo> create(double duration, Vec2 position, float height, int jumps);
+    [[nodiscard]] static Ref<JumpTo> create(double duration, Vec2 position, float height, int jumps);
     JumpTo(double duration, Vec2 position, float height, int jumps)
         : JumpBy(duration, {}, height, jumps), end_(position) {}
     void startWithTarget(Node* target) override;
@@ -241,7 +241,7 @@ public:
     struct Curve {
         Vec2 control1, control2, end;
     };
-    static Ref<BezierBy> create(double duration, Curve curve);
+    [[nodiscard]] static Ref<BezierBy> create(double duration, Curve curve);
     BezierBy(double duration, Curve curve) : ActionInterval(duration), curve_(curve) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -256,7 +256,7 @@ protected:
 // The same curve with its control points and end in the parent's space.
 class BezierTo : public BezierBy {
 public:
-    static Ref<BezierTo> create(double duration, Curve curve);
+    [[nodiscard]] static Ref<BezierTo> create(double duration, Curve curve);
     BezierTo(double duration, Curve curve) : BezierBy(duration, curve), absolute_(curve) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -269,8 +269,8 @@ private:
 
 class ScaleTo : public ActionInterval {
 public:
-    static Ref<ScaleTo> create(double duration, float scale);
-    static Ref<ScaleTo> create(double duration, float sx, float sy);
+    [[nodiscard]] static Ref<ScaleTo> create(double duration, float scale);
+    [[nodiscard]] static Ref<ScaleTo> create(double duration, float sx, float sy);
     ScaleTo(double duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -284,8 +284,8 @@ protected:
 // Multiplies the scale the node has when the action starts.
 class ScaleBy : public ScaleTo {
 public:
-    static Ref<ScaleBy> create(double duration, float scale);
-    static Ref<ScaleBy> create(double duration, float sx, float sy);
+    [[nodiscard]] static Ref<ScaleBy> create(double duration, float scale);
+    [[nodiscard]] static Ref<ScaleBy> create(double duration, float sx, float sy);
     ScaleBy(double duration, float sx, float sy) : ScaleTo(duration, sx, sy), byX_(sx), byY_(sy) {}
     void startWithTarget(Node* target) override;
     Ref<Action> clone() const override;
@@ -299,7 +299,7 @@ private:
 // Turns the short way round to an angle in degrees (clockwise positive).
 class RotateTo : public ActionInterval {
 public:
-    static Ref<RotateTo> create(double duration, float degrees);
+    [[nodiscard]] static Ref<RotateTo> create(double duration, float degrees);
     RotateTo(double duration, float degrees) : ActionInterval(duration), end_(degrees) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -311,7 +311,7 @@ private:
 
 class RotateBy : public ActionInterval {
 public:
-    static Ref<RotateBy> create(double duration, float degrees);
+    [[nodiscard]] static Ref<RotateBy> create(double duration, float degrees);
     RotateBy(double duration, float degrees) : ActionInterval(duration), delta_(degrees) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -324,7 +324,7 @@ private:
 
 class FadeTo : public ActionInterval {
 public:
-    static Ref<FadeTo> create(double duration, std::uint8_t opacity);
+    [[nodiscard]] static Ref<FadeTo> create(double duration, std::uint8_t opacity);
     FadeTo(double duration, std::uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -337,7 +337,7 @@ private:
 // To full opacity from wherever the node is; reversed, a fade-out.
 class FadeIn : public FadeTo {
 public:
-    static Ref<FadeIn> create(double duration);
+    [[nodiscard]] static Ref<FadeIn> create(double duration);
     explicit FadeIn(double duration) : FadeTo(duration, 255) {}
     Ref<Action> clone() const override;
     Ref<FiniteTimeAction> reverse() const override;
@@ -346,7 +346,7 @@ public:
 // To transparent from wherever the node is; reversed, a fade-in.
 class FadeOut : public FadeTo {
 public:
-    static Ref<FadeOut> create(double duration);
+    [[nodiscard]] static Ref<FadeOut> create(double duration);
     explicit FadeOut(double duration) : FadeTo(duration, 0) {}
     Ref<Action> clone() const override;
     Ref<FiniteTimeAction> reverse() const override;
@@ -355,7 +355,7 @@ public:
 // Blends the node's own colour to a colour.
 class TintTo : public ActionInterval {
 public:
-    static Ref<TintTo> create(double duration, Color3B color);
+    [[nodiscard]] static Ref<TintTo> create(double duration, Color3B color);
     TintTo(double duration, Color3B color) : ActionInterval(duration), end_(color) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -368,7 +368,7 @@ private:
 // Shifts each channel of the node's colour by a signed amount (clamped to 0..255).
 class TintBy : public ActionInterval {
 public:
-    static Ref<TintBy> create(double duration, int dr, int dg, int db);
+    [[nodiscard]] static Ref<TintBy> create(double duration, int dr, int dg, int db);
     TintBy(double duration, int dr, int dg, int db) : ActionInterval(duration), dr_(dr), dg_(dg), db_(db) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -385,7 +385,7 @@ private:
 // blink ends or is stopped, so an interrupted blink never leaves it hidden.
 class Blink : public ActionInterval {
 public:
-    static Ref<Blink> create(double duration, int times);
+    [[nodiscard]] static Ref<Blink> create(double duration, int times);
     Blink(double duration, int times);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -405,7 +405,7 @@ class ActionFloat : public ActionInterval {
 public:
     using Setter = std::function<void(float)>;
     // An empty function is logged; the action then only takes time.
-    static Ref<ActionFloat> create(double duration, float from, float to, Setter setter);
+    [[nodiscard]] static Ref<ActionFloat> create(double duration, float from, float to, Setter setter);
     ActionFloat(double duration, float from, float to, Setter setter);
     void update(double t) override;
     Ref<Action> clone() const override;

@@ -21,7 +21,7 @@ class Sprite;
 class Animate : public ActionInterval {
 public:
     // Null (with one log line) for a null animation.
-    static Ref<Animate> create(Ref<Animation> animation);
+    [[nodiscard]] static Ref<Animate> create(Ref<Animation> animation);
     explicit Animate(Animation* animation);
 
     void startWithTarget(Node* target) override;

@@ -28,7 +28,7 @@ public:
     // without a sound card, CI), SDL's silent "dummy" driver, so the same mixer
     // code runs everywhere. Null with one log line when neither opens or a
     // mixer engine is already open.
-    static std::unique_ptr<MixerAudioEngine> open();
+    [[nodiscard]] static std::unique_ptr<MixerAudioEngine> open();
     ~MixerAudioEngine() override;
     MixerAudioEngine(const MixerAudioEngine&) = delete;
     MixerAudioEngine& operator=(const MixerAudioEngine&) = delete;
@@ -67,8 +67,10 @@ private:
     explicit MixerAudioEngine(std::string driver);
     // Resolved path, or "" with one log line naming what asked.
     std::string resolve(const std::string& path, const char* what) const;
+    // may be dropped: preloading fills the cache, and a failure is logged.
     Mix_Chunk* loadChunk(const std::string& path, const char* what);
     // fullPath, when given, receives the resolved path.
+    // may be dropped: as loadChunk.
     Mix_Music* loadMusic(const std::string& path, const char* what, std::string* fullPath = nullptr);
     int channelOf(unsigned id) const;
     void applyChannelVolume(int channel);

@@ -59,7 +59,7 @@ private:
 };
 
 template <class T, class... Args>
-Ref<T> makeRef(Args&&... args) {
+[[nodiscard]] Ref<T> makeRef(Args&&... args) {
     return Ref<T>(new T(std::forward<Args>(args)...));
 }
 

@@ -9,7 +9,7 @@ namespace quill {
 // scene in from it over the second half. Input is off while it runs.
 class TransitionFade : public Scene {
 public:
-    static Ref<TransitionFade> create(float duration, Scene* incoming, Color3B colour);
+    [[nodiscard]] static Ref<TransitionFade> create(float duration, Scene* incoming, Color3B colour);
     TransitionFade(float duration, Scene* incoming, Color3B colour);
 
     void onEnter() override;

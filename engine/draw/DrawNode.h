@@ -14,7 +14,7 @@ namespace quill {
 // opacity tint everything, like a sprite's.
 class DrawNode : public Node {
 public:
-    static Ref<DrawNode> create();
+    [[nodiscard]] static Ref<DrawNode> create();
 
     // origin and dest are opposite corners.
     void drawSolidRect(Vec2 origin, Vec2 dest, Color4B colour);

@@ -23,7 +23,7 @@ public:
     enum class Type { Radial, Bar };
 
     // Null (with one log line) for a null sprite.
-    static Ref<ProgressTimer> create(Ref<Sprite> sprite);
+    [[nodiscard]] static Ref<ProgressTimer> create(Ref<Sprite> sprite);
     explicit ProgressTimer(Sprite* sprite);
 
     void setSprite(Sprite* sprite);

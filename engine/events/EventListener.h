@@ -62,7 +62,7 @@ private:
 // touch reaches no listener beneath this one.
 class EventListenerTouchOneByOne : public EventListener {
 public:
-    static Ref<EventListenerTouchOneByOne> create() { return makeRef<EventListenerTouchOneByOne>(); }
+    [[nodiscard]] static Ref<EventListenerTouchOneByOne> create() { return makeRef<EventListenerTouchOneByOne>(); }
     EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne) {}
 
     void setSwallowTouches(bool s) { swallow_ = s; }
@@ -81,7 +81,7 @@ private:
 
 class EventListenerKeyboard : public EventListener {
 public:
-    static Ref<EventListenerKeyboard> create() { return makeRef<EventListenerKeyboard>(); }
+    [[nodiscard]] static Ref<EventListenerKeyboard> create() { return makeRef<EventListenerKeyboard>(); }
     EventListenerKeyboard() : EventListener(Kind::Keyboard) {}
 
     std::function<void(KeyCode, Event*)> onKeyPressed;

@@ -9,7 +9,7 @@ namespace quill {
 // each system already draws all its particles in one call.
 class ParticleBatchNode : public Node {
 public:
-    static Ref<ParticleBatchNode> create();
+    [[nodiscard]] static Ref<ParticleBatchNode> create();
 };
 
 }  // namespace quill

@@ -27,10 +27,10 @@ public:
     // Reads a particle plist (docs/particles.md). Null and one log line when
     // the file is missing or broken. A texture that cannot be found is
     // reported and the particles draw as plain squares.
-    static Ref<ParticleSystem> create(const std::string& plistFile);
-    static Ref<ParticleSystem> create(const ParticleConfig& config);
+    [[nodiscard]] static Ref<ParticleSystem> create(const std::string& plistFile);
+    [[nodiscard]] static Ref<ParticleSystem> create(const ParticleConfig& config);
     // Default parameters, no texture; active.
-    static Ref<ParticleSystem> create();
+    [[nodiscard]] static Ref<ParticleSystem> create();
 
     ParticleSystem();
     ~ParticleSystem() override;

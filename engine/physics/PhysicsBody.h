@@ -37,15 +37,15 @@ class PhysicsWorld;
 class PhysicsBody : public RefCounted {
 public:
     // An empty dynamic body; add shapes with addShape.
-    static Ref<PhysicsBody> create(PhysicsWorld* world);
+    [[nodiscard]] static Ref<PhysicsBody> create(PhysicsWorld* world);
     // A dynamic body with one circle.
-    static Ref<PhysicsBody> createCircle(PhysicsWorld* world, float radius,
+    [[nodiscard]] static Ref<PhysicsBody> createCircle(PhysicsWorld* world, float radius,
                                          const PhysicsMaterial& material = {}, Vec2 offset = {});
     // A static body with one segment.
-    static Ref<PhysicsBody> createEdgeSegment(PhysicsWorld* world, Vec2 a, Vec2 b,
+    [[nodiscard]] static Ref<PhysicsBody> createEdgeSegment(PhysicsWorld* world, Vec2 a, Vec2 b,
                                               const PhysicsMaterial& material = {}, float thickness = 1.f);
     // A static body with one edge box centred on offset.
-    static Ref<PhysicsBody> createEdgeBox(PhysicsWorld* world, Size size,
+    [[nodiscard]] static Ref<PhysicsBody> createEdgeBox(PhysicsWorld* world, Size size,
                                           const PhysicsMaterial& material = {}, float thickness = 1.f,
                                           Vec2 offset = {});
 

@@ -44,7 +44,7 @@ public:
     // also when one of them leaves the simulation.
     using EndHandler = std::function<void(PhysicsContact&)>;
 
-    static Ref<PhysicsWorld> create(Vec2 gravity = {});
+    [[nodiscard]] static Ref<PhysicsWorld> create(Vec2 gravity = {});
     PhysicsWorld();
     // Detaches every body still in the world; they do nothing from then on.
     ~PhysicsWorld() override;

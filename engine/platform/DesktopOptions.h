@@ -25,8 +25,8 @@ struct DesktopOptions {
     int level = 0;                           // --level N: start straight in play of level N (1..102)
 
     // argv[0] is the program and is skipped.
-    static DesktopOptions parse(int argc, const char* const* argv);
-    static DesktopOptions parse(const std::vector<std::string>& args);
+    [[nodiscard]] static DesktopOptions parse(int argc, const char* const* argv);
+    [[nodiscard]] static DesktopOptions parse(const std::vector<std::string>& args);
 
     // $XDG_DATA_HOME/featherpop when XDG_DATA_HOME is an absolute path, else
     // $HOME/.local/share/featherpop; "" when neither is set.

@@ -29,7 +29,7 @@ public:
     // A resizable window whose drawable area is `pixels` (on a HiDPI screen
     // the window itself is smaller). Null with one log line when SDL has no
     // display to open it on.
-    static std::unique_ptr<DesktopWindow> open(const std::string& title, Size pixels);
+    [[nodiscard]] static std::unique_ptr<DesktopWindow> open(const std::string& title, Size pixels);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;

@@ -51,7 +51,7 @@ public:
     // Reads exactly fullPath, with no lookup in the search paths. Does not
     // log: false with errno set when it cannot be opened or read, so callers
     // can tell a missing file (ENOENT) from a broken one.
-    bool readFileAt(const std::string& fullPath, std::string& out) const;
+    [[nodiscard]] bool readFileAt(const std::string& fullPath, std::string& out) const;
 
     // Replaces fullPath atomically: the data goes to a temp file in the same
     // directory (tempPathFor), which is written, fsynced and renamed over the
@@ -71,6 +71,7 @@ public:
     static std::string tempPathFor(const std::string& fullPath);
 
     // Like mkdir -p: true when the directory exists afterwards.
+    // may be dropped: a failure is logged, and the write that follows reports its own.
     bool createDirectory(const std::string& path) const;
     // Removes a file (not a directory). A file that is already gone returns
     // false without logging, since callers routinely remove "if present".

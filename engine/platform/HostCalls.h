@@ -25,7 +25,7 @@ struct HostSignature {
 
     // "(Ljava/lang/String;I)V" -> {String, Int} -> Void; nullopt for a
     // malformed signature or one with another type in it.
-    static std::optional<HostSignature> parse(std::string_view signature);
+    [[nodiscard]] static std::optional<HostSignature> parse(std::string_view signature);
     // Same count, and each value holds exactly the type its place asks for.
     bool accepts(const std::vector<HostValue>& args) const;
 };

@@ -21,7 +21,7 @@ public:
     bool saveScreenshot(const std::string& pngPath) override;
     // One pixel, origin at the top left with y down as in the saved image.
     // Transparent black outside the surface.
-    Color4B readPixel(int x, int y);
+    [[nodiscard]] Color4B readPixel(int x, int y);
     // The pixels, current as of the last flush (endFrame flushes).
     SDL_Surface* getSurface() const { return surface_; }
 

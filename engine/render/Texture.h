@@ -26,16 +26,16 @@ class Texture : public RefCounted {
 public:
     // An image file by full path; only the header is read now. Null (and one
     // log line) when the file is missing or is not a PNG or JPEG we can size.
-    static Ref<Texture> createWithFile(const std::string& fullPath);
+    [[nodiscard]] static Ref<Texture> createWithFile(const std::string& fullPath);
     // Takes ownership of the surface (any format; converted to RGBA now).
     // Null for a null surface.
-    static Ref<Texture> createWithSurface(SDL_Surface* surface, const std::string& name = "");
+    [[nodiscard]] static Ref<Texture> createWithSurface(SDL_Surface* surface, const std::string& name = "");
     // Decodes an encoded image held in memory (PNG, JPEG...). Null with one
     // log line when it cannot be decoded.
-    static Ref<Texture> createWithImageData(const std::uint8_t* data, std::size_t size,
+    [[nodiscard]] static Ref<Texture> createWithImageData(const std::uint8_t* data, std::size_t size,
                                             const std::string& name);
     // Uniform pixels; handy for particles, placeholders and tests.
-    static Ref<Texture> createSolid(int width, int height, Color4B colour, const std::string& name = "");
+    [[nodiscard]] static Ref<Texture> createSolid(int width, int height, Color4B colour, const std::string& name = "");
 
     Texture(const std::string& path, int width, int height);
     explicit Texture(SDL_Surface* rgbaSurface, const std::string& name);
@@ -51,7 +51,7 @@ public:
     bool hasPixels() const { return surface_ != nullptr; }
     // Decodes now if not done yet. False when the file turned out broken
     // (logged once; the texture then draws nothing).
-    bool loadPixels();
+    [[nodiscard]] bool loadPixels();
     // The RGBA pixels, decoding them first if needed; null when broken.
     SDL_Surface* getSurface();
 

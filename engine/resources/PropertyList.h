@@ -18,12 +18,12 @@ public:
     using Array = std::vector<PlistValue>;
 
     PlistValue() = default;
-    static PlistValue makeString(std::string s);
-    static PlistValue makeInteger(std::int64_t i);
-    static PlistValue makeReal(double d);
-    static PlistValue makeBool(bool b);
-    static PlistValue makeArray(Array a);
-    static PlistValue makeDict(Dict d);
+    [[nodiscard]] static PlistValue makeString(std::string s);
+    [[nodiscard]] static PlistValue makeInteger(std::int64_t i);
+    [[nodiscard]] static PlistValue makeReal(double d);
+    [[nodiscard]] static PlistValue makeBool(bool b);
+    [[nodiscard]] static PlistValue makeArray(Array a);
+    [[nodiscard]] static PlistValue makeDict(Dict d);
 
     Type type() const { return type_; }
     bool isNone() const { return type_ == Type::None; }
@@ -59,9 +59,9 @@ class PropertyList {
 public:
     // Parses XML text. ok is false (and one line is logged, naming source) for
     // text that is not a property list; the result is then empty.
-    static PlistValue parse(const std::string& xml, const std::string& source, bool* ok = nullptr);
+    [[nodiscard]] static PlistValue parse(const std::string& xml, const std::string& source, bool* ok = nullptr);
     // Reads an asset or writable-directory file through FileUtils.
-    static PlistValue load(const std::string& filename, bool* ok = nullptr);
+    [[nodiscard]] static PlistValue load(const std::string& filename, bool* ok = nullptr);
 };
 
 }  // namespace quill

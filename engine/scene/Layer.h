@@ -8,15 +8,15 @@ namespace quill {
 // the visible area, turning and scaling around its centre.
 class Layer : public Node {
 public:
-    static Ref<Layer> create();
+    [[nodiscard]] static Ref<Layer> create();
     Layer();
 };
 
 // A layer filled with one colour; its opacity is the fill's alpha.
 class LayerColor : public Layer {
 public:
-    static Ref<LayerColor> create(Color4B colour);
-    static Ref<LayerColor> create(Color4B colour, float width, float height);
+    [[nodiscard]] static Ref<LayerColor> create(Color4B colour);
+    [[nodiscard]] static Ref<LayerColor> create(Color4B colour, float width, float height);
     explicit LayerColor(Color4B colour);
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

@@ -25,7 +25,7 @@ class Node : public RefCounted {
 public:
     static constexpr int INVALID_TAG = -1;
 
-    static Ref<Node> create();
+    [[nodiscard]] static Ref<Node> create();
     Node();
     ~Node() override;
 

@@ -9,7 +9,7 @@ namespace quill {
 // The root of what is on screen; it fills the visible area.
 class Scene : public Node {
 public:
-    static Ref<Scene> create();
+    [[nodiscard]] static Ref<Scene> create();
     Scene();
 
     // Scripted runs dump the running scene as JSON: each scene names itself

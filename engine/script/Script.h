@@ -13,10 +13,10 @@ namespace quill {
 // not parse logs one line with its number and is skipped; the rest still run.
 class Script {
 public:
-    static Script parse(std::string_view text, const std::string& sourceName = "script");
+    [[nodiscard]] static Script parse(std::string_view text, const std::string& sourceName = "script");
     // Reads and parses a file. A file that cannot be read logs one line and
     // gives an empty script with isLoaded() false.
-    static Script load(const std::string& path);
+    [[nodiscard]] static Script load(const std::string& path);
 
     const std::vector<ScriptCommand>& getCommands() const { return commands_; }
     int getBadLineCount() const { return badLines_; }

@@ -32,10 +32,10 @@ public:
 
     // Null and one log line when either file is missing or broken (see
     // docs/skeleton.md). scale multiplies every length of the skeleton.
-    static Ref<SkeletonAnimation> createWithFiles(const std::string& jsonFile, const std::string& atlasFile,
+    [[nodiscard]] static Ref<SkeletonAnimation> createWithFiles(const std::string& jsonFile, const std::string& atlasFile,
                                                   float scale = 1.f);
     // Shares data already loaded: many birds, one parse.
-    static Ref<SkeletonAnimation> createWithData(SkeletonData* data);
+    [[nodiscard]] static Ref<SkeletonAnimation> createWithData(SkeletonData* data);
 
     explicit SkeletonAnimation(Ref<SkeletonData> data);
     ~SkeletonAnimation() override;
@@ -94,7 +94,7 @@ private:
         std::deque<Ref<TrackEntry>> queue;
     };
 
-    Ref<TrackEntry> makeEntry(int trackIndex, const std::string& name, bool loop, float delay,
+    [[nodiscard]] Ref<TrackEntry> makeEntry(int trackIndex, const std::string& name, bool loop, float delay,
                               const char* caller);
     void advanceTrack(Track& track, double dt);
     void pushCompletions(TrackEntry* e, double before, double reach);

@@ -31,10 +31,10 @@ public:
     // Reads an atlas file through FileUtils; page images are looked up beside
     // it first, then in the search paths. Null and one log line when the file
     // or a page image is missing or a line is malformed.
-    static Ref<SkeletonAtlas> load(const std::string& atlasFile);
+    [[nodiscard]] static Ref<SkeletonAtlas> load(const std::string& atlasFile);
     // The same from text; folder (with a trailing '/', or empty) is where page
     // images are looked for first.
-    static Ref<SkeletonAtlas> parse(const std::string& text, const std::string& source,
+    [[nodiscard]] static Ref<SkeletonAtlas> parse(const std::string& text, const std::string& source,
                                     const std::string& folder);
 
     // -1 when there is no such region.

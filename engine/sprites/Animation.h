@@ -21,13 +21,13 @@ public:
         double delayUnits = 1.0;
     };
 
-    static Ref<Animation> create();
+    [[nodiscard]] static Ref<Animation> create();
     // Null frames in the list are dropped.
-    static Ref<Animation> createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, double delayPerUnit,
+    [[nodiscard]] static Ref<Animation> createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, double delayPerUnit,
                                                  unsigned loops = 1);
     // Frames by name from the sprite frame cache; missing names are dropped
     // and reported in one log line.
-    static Ref<Animation> createWithSpriteFrameNames(const std::vector<std::string>& names,
+    [[nodiscard]] static Ref<Animation> createWithSpriteFrameNames(const std::vector<std::string>& names,
                                                      double delayPerUnit, unsigned loops = 1);
 
     void addSpriteFrame(Ref<SpriteFrame> frame, double delayUnits = 1.0);

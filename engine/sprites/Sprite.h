@@ -22,13 +22,13 @@ class Texture;
 // no frame, a zero size and draws nothing until it is given one.
 class Sprite : public Node {
 public:
-    static Ref<Sprite> create();
+    [[nodiscard]] static Ref<Sprite> create();
     // An image file through the texture cache ("img/map/1.jpg").
-    static Ref<Sprite> create(const std::string& file);
-    static Ref<Sprite> createWithSpriteFrameName(const std::string& frameName);
-    static Ref<Sprite> createWithSpriteFrame(SpriteFrame* frame);
-    static Ref<Sprite> createWithTexture(Ref<Texture> texture);
-    static Ref<Sprite> createWithTexture(Ref<Texture> texture, Rect rect, bool rotated = false);
+    [[nodiscard]] static Ref<Sprite> create(const std::string& file);
+    [[nodiscard]] static Ref<Sprite> createWithSpriteFrameName(const std::string& frameName);
+    [[nodiscard]] static Ref<Sprite> createWithSpriteFrame(SpriteFrame* frame);
+    [[nodiscard]] static Ref<Sprite> createWithTexture(Ref<Texture> texture);
+    [[nodiscard]] static Ref<Sprite> createWithTexture(Ref<Texture> texture, Rect rect, bool rotated = false);
 
     Sprite();
 

@@ -16,8 +16,8 @@ class SpriteBatchNode : public Node {
 public:
     // The image through the texture cache; null with one log line when missing.
     // capacity is a hint for how many children to expect.
-    static Ref<SpriteBatchNode> create(const std::string& imageFile, int capacity = 29);
-    static Ref<SpriteBatchNode> createWithTexture(Texture* texture, int capacity = 29);
+    [[nodiscard]] static Ref<SpriteBatchNode> create(const std::string& imageFile, int capacity = 29);
+    [[nodiscard]] static Ref<SpriteBatchNode> createWithTexture(Texture* texture, int capacity = 29);
 
     explicit SpriteBatchNode(Texture* texture);
 

@@ -19,10 +19,10 @@ namespace quill {
 class SpriteFrame : public RefCounted {
 public:
     // The whole texture.
-    static Ref<SpriteFrame> create(Ref<Texture> texture);
+    [[nodiscard]] static Ref<SpriteFrame> create(Ref<Texture> texture);
     // An untrimmed, upright part of the texture.
-    static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect);
-    static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
+    [[nodiscard]] static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect);
+    [[nodiscard]] static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
 
     SpriteFrame(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
 

@@ -28,14 +28,14 @@ public:
 
     // A .fnt through FileUtils, cached by full path. Null with one log line
     // when the file is missing, is not a font or its page image is unusable.
-    static Ref<BitmapFont> load(const std::string& fntFile);
+    [[nodiscard]] static Ref<BitmapFont> load(const std::string& fntFile);
     // Parses .fnt text; page files are relative to fntPath's folder. Null with
     // one log line naming source.
-    static Ref<BitmapFont> parse(const std::string& text, const std::string& fntPath);
+    [[nodiscard]] static Ref<BitmapFont> parse(const std::string& text, const std::string& fntPath);
     // A strip (or grid) of itemWidth x itemHeight cells, left to right then
     // top to bottom, for consecutive characters from firstChar. Null (and one
     // log line) when the cells do not fit the image.
-    static Ref<BitmapFont> createCharMap(Texture* texture, int itemWidth, int itemHeight,
+    [[nodiscard]] static Ref<BitmapFont> createCharMap(Texture* texture, int itemWidth, int itemHeight,
                                          std::uint32_t firstChar);
     static void purgeCache();
 

@@ -32,7 +32,7 @@ public:
     };
 
     // True when the font opens (it is then kept open); logs one line if not.
-    static bool openFont(const std::string& fontPath, int size);
+    [[nodiscard]] static bool openFont(const std::string& fontPath, int size);
     // The rendered text, or null for empty text or a font that will not open.
     // width is the wrap width when set, else the widest line; outline and
     // shadow add their margins.

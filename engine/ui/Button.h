@@ -22,9 +22,9 @@ namespace quill::ui {
 // Touch is enabled from the start.
 class Button : public Widget {
 public:
-    static Ref<Button> create();
+    [[nodiscard]] static Ref<Button> create();
     // Null (with one log line) when the normal picture cannot be found.
-    static Ref<Button> create(const std::string& normal, const std::string& pressed = "",
+    [[nodiscard]] static Ref<Button> create(const std::string& normal, const std::string& pressed = "",
                               const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
     Button();
 

@@ -13,9 +13,9 @@ namespace quill::ui {
 // with setScale9Enabled(true) (toasts size their backdrop to the text this way).
 class ImageView : public Widget {
 public:
-    static Ref<ImageView> create();
+    [[nodiscard]] static Ref<ImageView> create();
     // Null (with one log line) when the picture cannot be found.
-    static Ref<ImageView> create(const std::string& image, TextureResType type = TextureResType::LOCAL);
+    [[nodiscard]] static Ref<ImageView> create(const std::string& image, TextureResType type = TextureResType::LOCAL);
     ImageView();
 
     // A name that cannot be found logs one line and keeps the current picture.

@@ -19,7 +19,7 @@ class Layout : public Widget {
 public:
     enum class BackGroundColorType : std::uint8_t { NONE, SOLID };
 
-    static Ref<Layout> create();
+    [[nodiscard]] static Ref<Layout> create();
     Layout();
 
     void setBackGroundColorType(BackGroundColorType type);

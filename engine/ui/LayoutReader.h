@@ -27,10 +27,10 @@ public:
     static constexpr int kFormatVersion = 1;
 
     // The file is found through the search paths (an absolute path works too).
-    static Ref<Node> createNodeWithFile(const std::string& file);
+    [[nodiscard]] static Ref<Node> createNodeWithFile(const std::string& file);
     // The same from text in memory; source names it in log lines and
     // includes in it are found through the search paths.
-    static Ref<Node> createNodeWithString(const std::string& text, const std::string& source = "(text)");
+    [[nodiscard]] static Ref<Node> createNodeWithString(const std::string& text, const std::string& source = "(text)");
 };
 
 }  // namespace quill::ui

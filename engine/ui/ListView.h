@@ -27,7 +27,7 @@ public:
     // Points the finger must move before a touch becomes a scroll.
     static constexpr float kDragThreshold = 10.f;
 
-    static Ref<ListView> create();
+    [[nodiscard]] static Ref<ListView> create();
     ListView();
 
     // --- items ----------------------------------------------------------------

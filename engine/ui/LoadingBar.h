@@ -17,9 +17,9 @@ class LoadingBar : public Widget {
 public:
     enum class Direction : std::uint8_t { LEFT, RIGHT };
 
-    static Ref<LoadingBar> create();
+    [[nodiscard]] static Ref<LoadingBar> create();
     // Null (with one log line) when the picture cannot be found.
-    static Ref<LoadingBar> create(const std::string& image, TextureResType type = TextureResType::LOCAL,
+    [[nodiscard]] static Ref<LoadingBar> create(const std::string& image, TextureResType type = TextureResType::LOCAL,
                                   float percent = 0.f);
     LoadingBar();
 

@@ -21,8 +21,8 @@ namespace quill {
 // points. It cascades opacity and colour to its items.
 class Menu : public Layer {
 public:
-    static Ref<Menu> create();
-    static Ref<Menu> create(const std::vector<MenuItem*>& items);
+    [[nodiscard]] static Ref<Menu> create();
+    [[nodiscard]] static Ref<Menu> create(const std::vector<MenuItem*>& items);
     Menu();
 
     void setEnabled(bool enabled);

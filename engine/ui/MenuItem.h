@@ -15,7 +15,7 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(Node* sender)>;
 
-    static Ref<MenuItem> create(Callback callback = nullptr);
+    [[nodiscard]] static Ref<MenuItem> create(Callback callback = nullptr);
     explicit MenuItem(Callback callback = nullptr);
 
     void setCallback(Callback callback) { callback_ = std::move(callback); }

@@ -17,8 +17,8 @@ namespace quill {
 class MenuItemSprite : public MenuItem {
 public:
     // Null (with one log line) without a normal image.
-    static Ref<MenuItemSprite> create(Node* normal, Node* pressed, Callback callback = nullptr);
-    static Ref<MenuItemSprite> create(Node* normal, Node* pressed, Node* disabled,
+    [[nodiscard]] static Ref<MenuItemSprite> create(Node* normal, Node* pressed, Callback callback = nullptr);
+    [[nodiscard]] static Ref<MenuItemSprite> create(Node* normal, Node* pressed, Node* disabled,
                                       Callback callback = nullptr);
     MenuItemSprite(Node* normal, Node* pressed, Node* disabled, Callback callback);
 

@@ -16,7 +16,7 @@ namespace quill::ui {
 // pictures stretch to it, or nine-slice with setScale9Enabled).
 class Slider : public Widget {
 public:
-    static Ref<Slider> create();
+    [[nodiscard]] static Ref<Slider> create();
     Slider();
 
     void loadBarTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);

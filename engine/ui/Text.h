@@ -12,9 +12,9 @@ namespace quill::ui {
 // the text area when one is set (lines then wrap to its width).
 class Text : public LabelWidget {
 public:
-    static Ref<Text> create();
+    [[nodiscard]] static Ref<Text> create();
     // Null when the font cannot be used (the label logged why).
-    static Ref<Text> create(const std::string& text, const std::string& fontFile, float fontSize);
+    [[nodiscard]] static Ref<Text> create(const std::string& text, const std::string& fontFile, float fontSize);
     Text();
 
     // A font that cannot be used logs one line; the string waits for a

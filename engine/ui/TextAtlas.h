@@ -11,9 +11,9 @@ namespace quill::ui {
 // image file, the cell size and the character of the first cell.
 class TextAtlas : public LabelWidget {
 public:
-    static Ref<TextAtlas> create();
+    [[nodiscard]] static Ref<TextAtlas> create();
     // Null (with one log line) when the strip cannot be used.
-    static Ref<TextAtlas> create(const std::string& text, const std::string& charMapFile, int itemWidth,
+    [[nodiscard]] static Ref<TextAtlas> create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                  int itemHeight, const std::string& startCharMap);
     TextAtlas();
 

@@ -10,9 +10,9 @@ namespace quill::ui {
 // Text drawn with a bitmap font (.fnt and its page images).
 class TextBMFont : public LabelWidget {
 public:
-    static Ref<TextBMFont> create();
+    [[nodiscard]] static Ref<TextBMFont> create();
     // Null when the font cannot be used (the font loader logged why).
-    static Ref<TextBMFont> create(const std::string& text, const std::string& fntFile);
+    [[nodiscard]] static Ref<TextBMFont> create(const std::string& text, const std::string& fntFile);
     TextBMFont();
 
     // False when the font cannot be used; the string is kept.

@@ -42,7 +42,7 @@ public:
     using TouchCallback = std::function<void(Node* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Node* sender)>;
 
-    static Ref<Widget> create();
+    [[nodiscard]] static Ref<Widget> create();
     Widget();
     ~Widget() override;
 

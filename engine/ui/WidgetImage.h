@@ -21,7 +21,7 @@ namespace quill::ui {
 // work in every mode.
 class WidgetImage : public Node {
 public:
-    static Ref<WidgetImage> create();
+    [[nodiscard]] static Ref<WidgetImage> create();
     WidgetImage();
 
     // The frame behind a picture name, or null with one log line that starts

@@ -11,6 +11,7 @@ public:
     };
 
     // Logs a line and creates the one application object.
+    // may be dropped: the one application object is reached through get().
     static AppDelegate* create(StartOptions options);
     static AppDelegate* get() { return instance_; }
     ~AppDelegate();

@@ -8,8 +8,8 @@
 class SceneCover : public quill::Scene {
 public:
     // Null when the cover cannot be set up.
-    static quill::Ref<quill::Scene> createScene();
-    static quill::Ref<SceneCover> create();
+    [[nodiscard]] static quill::Ref<quill::Scene> createScene();
+    [[nodiscard]] static quill::Ref<SceneCover> create();
 
     bool init();
     void onEnter() override;

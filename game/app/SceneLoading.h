@@ -13,8 +13,8 @@ public:
     static void setTarget(int target);
     static int getTarget();
 
-    static quill::Ref<quill::Scene> createScene();
-    static quill::Ref<SceneLoading> create();
+    [[nodiscard]] static quill::Ref<quill::Scene> createScene();
+    [[nodiscard]] static quill::Ref<SceneLoading> create();
 
     bool init();
     void onEnter() override;

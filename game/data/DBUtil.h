@@ -38,7 +38,7 @@ public:
 
     // Opens the writable path followed by name. false (logged) when the file
     // cannot be opened; the connection is then null.
-    bool openDBWithName(const std::string& name);
+    [[nodiscard]] bool openDBWithName(const std::string& name);
     // Closes the connection if one is open; the close result, 0 when nothing
     // was open.
     int closeDB();
@@ -49,6 +49,7 @@ public:
 
     // Runs sql unless the table already exists. 0 when the table is there
     // afterwards; otherwise the failing SQLite result code.
+    // may be dropped: a failure is logged, and every later query reports its own.
     int createTable(const std::string& sql, const std::string& name);
     // Runs sql in a transaction when the table exists (a missing table counts
     // as success). 0 on success, else the failing result code.

@@ -13,7 +13,7 @@
 // the bounce has moved the sprite itself.
 class AimSprite : public quill::Sprite {
 public:
-    static quill::Ref<AimSprite> create(const std::string& frameName);
+    [[nodiscard]] static quill::Ref<AimSprite> create(const std::string& frameName);
 
     quill::Vec2 pathPoint;
     // Only every fifth dot ever made is drawn, which spaces the visible dots
@@ -31,7 +31,7 @@ public:
     static constexpr float kSpeed = 2.f;  // points per frame
     static constexpr float kWallMargin = 10.f;
 
-    static quill::Ref<AimLayer> create(quill::Vec2 origin);
+    [[nodiscard]] static quill::Ref<AimLayer> create(quill::Vec2 origin);
     bool init(quill::Vec2 origin);
 
     // The unit direction of the path.

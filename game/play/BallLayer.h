@@ -16,7 +16,7 @@
 // shared batches of their own.
 class BallLayer : public quill::Layer {
 public:
-    static quill::Ref<BallLayer> create();
+    [[nodiscard]] static quill::Ref<BallLayer> create();
     bool init();
 
     // The batch of colours 1 to 6; null for every other type.

@@ -84,14 +84,14 @@ public:
 
     // A scene with a physics world (gravity (0, -2000), no debug drawing)
     // holding a new play layer, which becomes SceneManage's play layer.
-    static quill::Ref<quill::Scene> createScene();
+    [[nodiscard]] static quill::Ref<quill::Scene> createScene();
     // Lets the loading scene and replays build play scenes.
     static void registerSceneBuilder();
 
     // The layer alone, on a world the caller's scene owns. Reads the level of
     // GameData's current level index (or the gold-coin level) and lays out the
     // board; null when the layer cannot be set up.
-    static quill::Ref<PhysicsScene> create(quill::PhysicsWorld* world);
+    [[nodiscard]] static quill::Ref<PhysicsScene> create(quill::PhysicsWorld* world);
     bool init(quill::PhysicsWorld* world);
     ~PhysicsScene() override;
 
@@ -312,7 +312,7 @@ private:
     void updateBoardMovement();
     void updateTimeLimit();
     // A spotlight with its two tip lines from the tips table, left-aligned.
-    quill::Ref<TransparentLayer> makeTip(quill::Rect hole, int firstTip, int secondTip, quill::Vec2 first,
+    [[nodiscard]] quill::Ref<TransparentLayer> makeTip(quill::Rect hole, int firstTip, int secondTip, quill::Vec2 first,
                                          quill::Vec2 second, bool centred);
     static quill::Ref<quill::Sprite> pulsingHand(quill::Vec2 at);
     void readLevel();

@@ -12,7 +12,7 @@ class PhysicsScene;
 // in and describes play in scripted state dumps.
 class PlayScene : public quill::Scene {
 public:
-    static quill::Ref<PlayScene> create();
+    [[nodiscard]] static quill::Ref<PlayScene> create();
 
     quill::PhysicsWorld* getPhysicsWorld() const { return world_.get(); }
     PhysicsScene* getPlayLayer() const { return layer_.get(); }

@@ -41,6 +41,7 @@ public:
 
     // A full-screen black layer at opacity 168, added to the dialog at
     // z-order -1. A second call keeps the first backdrop.
+    // may be dropped: the dialog owns the backdrop; the pointer is for callers that restyle it.
     quill::LayerColor* createGrayLayer();
     quill::LayerColor* getGrayLayer() const { return gray_.get(); }
 

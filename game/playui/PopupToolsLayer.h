@@ -53,9 +53,9 @@ public:
     // The factories behind them: a popup of that kind for parent's
     // callbacks, built from the class-wide text and font. Null (logged) for
     // a kind that is neither 11 nor 12.
-    static quill::Ref<PopupToolsLayer> createInner(quill::Node* parent, TouchCallback okCallback,
+    [[nodiscard]] static quill::Ref<PopupToolsLayer> createInner(quill::Node* parent, TouchCallback okCallback,
                                                    TouchCallback cancelCallback, int kind);
-    static quill::Ref<PopupToolsLayer> createInnerND(quill::Node* parent, NodeDataCallback callback,
+    [[nodiscard]] static quill::Ref<PopupToolsLayer> createInnerND(quill::Node* parent, NodeDataCallback callback,
                                                      int kind);
 
     // Class-wide: the popup made last while it lives, the message and font
@@ -98,8 +98,8 @@ private:
     bool initToast();
     // The message in the class-wide font, or the default font when that one
     // cannot be used; never null.
-    quill::Ref<quill::ui::Text> makeMessage() const;
-    quill::Ref<quill::ui::Button> makeButton(const std::string& frame, int tag);
+    [[nodiscard]] quill::Ref<quill::ui::Text> makeMessage() const;
+    [[nodiscard]] quill::Ref<quill::ui::Button> makeButton(const std::string& frame, int tag);
     void takeAllTouches();
 
     static PopupToolsLayer* s_currentPopup;

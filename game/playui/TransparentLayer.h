@@ -22,8 +22,8 @@ public:
     // The clear rectangle in design points. A negative or non-numeric size
     // is logged and taken as 0, a non-numeric corner as 0: the screen stays
     // dark and all but that edge of it is stopped.
-    static quill::Ref<TransparentLayer> create(quill::Rect clear);
-    static quill::Ref<TransparentLayer> create(float x, float y, float width, float height) {
+    [[nodiscard]] static quill::Ref<TransparentLayer> create(quill::Rect clear);
+    [[nodiscard]] static quill::Ref<TransparentLayer> create(float x, float y, float width, float height) {
         return create(quill::Rect{x, y, width, height});
     }
 

@@ -21,7 +21,7 @@ public:
     static constexpr int kInnerPanels = 6;  // "Panel_2" .. "Panel_7"
 
     // Null when the layout or its card panel cannot be loaded.
-    static quill::Ref<UIGuideLayer> create();
+    [[nodiscard]] static quill::Ref<UIGuideLayer> create();
     // The most recently made card while it lives, else null.
     static UIGuideLayer* getCurrent() { return s_current; }
 

@@ -39,7 +39,7 @@ public:
     // (GameData::gameType): slot 4 holds five more balls on kinds 0 and 3,
     // ten more seconds on kind 1 and nothing on the others. Null (one log
     // line) when a picture of the HUD is missing.
-    static quill::Ref<UiGameLayer> create();
+    [[nodiscard]] static quill::Ref<UiGameLayer> create();
     bool init();
 
     void onEnter() override;

@@ -21,7 +21,7 @@ namespace featherpop {
 // code into the writable folder when it starts.
 class ContactSheetScene : public quill::Scene {
 public:
-    static quill::Ref<ContactSheetScene> create();
+    [[nodiscard]] static quill::Ref<ContactSheetScene> create();
     ContactSheetScene();
 
     void update(float dt) override;

@@ -15,7 +15,7 @@ namespace featherpop {
 // coins and lives and the last answer. Scripts read the same in `state`.
 class DesktopHostDemo : public quill::Scene {
 public:
-    static quill::Ref<DesktopHostDemo> create();
+    [[nodiscard]] static quill::Ref<DesktopHostDemo> create();
     DesktopHostDemo();
 
     void update(float dt) override;

@@ -13,7 +13,7 @@ namespace featherpop {
 // and the frame loop are alive.
 class IdleScene : public quill::Scene {
 public:
-    static quill::Ref<IdleScene> create();
+    [[nodiscard]] static quill::Ref<IdleScene> create();
     IdleScene();
 
     void update(float dt) override;
