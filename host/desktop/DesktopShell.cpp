@@ -13,8 +13,6 @@
 #include "engine/audio/MixerAudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/DesktopOptions.h"
-#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Log.h"
@@ -26,6 +24,8 @@
 #include "host/desktop/DesktopHostCalls.h"
 #include "host/desktop/DesktopHostDemo.h"
 #include "host/desktop/DesktopHostFiles.h"
+#include "host/desktop/DesktopOptions.h"
+#include "host/desktop/DesktopWindow.h"
 
 namespace featherpop {
 
@@ -45,14 +45,14 @@ std::string executableDir(const char* argv0) {
     return exe.parent_path().string();
 }
 
-void setUpFiles(const quill::DesktopOptions& options, const char* argv0) {
+void setUpFiles(const DesktopOptions& options, const char* argv0) {
     quill::FileUtils* files = quill::FileUtils::getInstance();
     std::error_code ec;
     std::string cwd = std::filesystem::current_path(ec).string();
     // The build writes the game's content next to the program.
     files->setSearchPaths({executableDir(argv0) + "/assets/", cwd});
 
-    std::string dataDir = options.dataDir.empty() ? quill::DesktopOptions::defaultDataDir() : options.dataDir;
+    std::string dataDir = options.dataDir.empty() ? DesktopOptions::defaultDataDir() : options.dataDir;
     if (dataDir.empty()) {
         dataDir = "featherpop-data";
         log("featherpop: neither XDG_DATA_HOME nor HOME is set; saving under ./%s", dataDir.c_str());
@@ -68,8 +68,8 @@ void setUpFiles(const quill::DesktopOptions& options, const char* argv0) {
     DesktopHostFiles::install(files->getSearchPaths(), files->getWritablePath());
 }
 
-void startFirstScene(const quill::DesktopOptions& options,
-                     const std::function<void(const quill::DesktopOptions&)>& startApplication) {
+void startFirstScene(const DesktopOptions& options,
+                     const std::function<void(const DesktopOptions&)>& startApplication) {
     if (options.demo == "contact-sheet") {
         startContactSheet();
     } else if (options.demo == "host-bridge") {
@@ -85,9 +85,9 @@ void startFirstScene(const quill::DesktopOptions& options,
 
 }  // namespace
 
-int runDesktop(int argc, char** argv, std::function<void(const quill::DesktopOptions&)> startApplication,
+int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState) {
-    quill::DesktopOptions options = quill::DesktopOptions::parse(argc, argv);
+    DesktopOptions options = DesktopOptions::parse(argc, argv);
     setUpFiles(options, argc > 0 ? argv[0] : nullptr);
     quill::HostCalls::setCurrent(std::make_unique<DesktopHostCalls>(
         options.adsFail,
@@ -112,7 +112,7 @@ int runDesktop(int argc, char** argv, std::function<void(const quill::DesktopOpt
     director->setFixedStep(options.headless || script.has_value());
     if (options.fixedClock) director->setClock(std::make_unique<quill::FixedClock>(*options.fixedClock));
 
-    std::unique_ptr<quill::DesktopWindow> window;
+    std::unique_ptr<DesktopWindow> window;
     if (options.headless) {
         auto renderer = std::make_unique<quill::OffscreenRenderer>(options.size);
         if (!renderer->isValid()) {
@@ -126,7 +126,7 @@ int runDesktop(int argc, char** argv, std::function<void(const quill::DesktopOpt
         // engine keeps them silent and repeatable.
         quill::AudioEngine::setInstance(nullptr);
     } else {
-        window = quill::DesktopWindow::open("Featherpop", options.size);
+        window = DesktopWindow::open("Featherpop", options.size);
         if (!window) return 1;
         auto renderer = std::make_unique<quill::SdlRenderer>(window->getSdlWindow());
         if (!renderer->isValid()) {

@@ -3,12 +3,12 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/platform/DesktopOptions.h"
+#include "host/desktop/DesktopOptions.h"
 
 namespace featherpop {
 
 // The desktop program around the game: reads the command line (the options
-// are listed in engine/platform/DesktopOptions.h and docs/script.md), sets up
+// are listed in host/desktop/DesktopOptions.h and docs/script.md), sets up
 // files, clock, audio and either a window or an off-screen surface, calls
 // startApplication once (with the parsed options) to put the first scene up, then runs frames until the
 // game ends, the window closes, the script quits or --frames is reached.
@@ -18,7 +18,7 @@ namespace featherpop {
 //
 // Returns the process exit code: 0 for a normal end, 1 when the run could not
 // start (no display, no renderer, an unreadable script).
-int runDesktop(int argc, char** argv, std::function<void(const quill::DesktopOptions&)> startApplication,
+int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState = {});
 
 }  // namespace featherpop

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     return featherpop::runDesktop(
         argc, argv,
-        [](const quill::DesktopOptions& options) {
+        [](const featherpop::DesktopOptions& options) {
             AppDelegate::StartOptions start;
             start.startLevel = options.level;
             AppDelegate::create(start)->applicationDidFinishLaunching();

@@ -1,8 +1,10 @@
 # Runs the JVM harness and fails on what the Java side cannot see itself:
 # the VM's -Xcheck:jni complaints about how the library used JNI, and a
-# library that shows the VM more than its load hooks and natives.
+# shipped library that shows the VM more than its load hooks and natives
+# (the harness's own natives included: they live only in its test build).
 #
-# Inputs: JAVA, CLASSES, LIBRARY_DIR, LIBRARY, NM.
+# Inputs: JAVA, CLASSES, LIBRARY_DIR (holds the harness's test build),
+# LIBRARY (the shipped library), NM.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE nm_rc)
 if(NOT nm_rc EQUAL 0)
@@ -12,7 +14,8 @@ string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "^.* " "" name "${line}")
   # Version nodes of the script itself show up as absolute symbols.
-  if(NOT name MATCHES "^(JNI_OnLoad|JNI_OnUnload|Java_com_vexol_jni_JavaCallCpp_.*)$" AND NOT line MATCHES " A ")
+  if(NOT name MATCHES "^(JNI_OnLoad|JNI_OnUnload|Java_com_vexol_jni_JavaCallCpp_(ExitGame|getWritablePath|onVideoSuccess|onVideoFailure))$"
+      AND NOT line MATCHES " A ")
     message(FATAL_ERROR "libfeatherpop.so exports ${name}, which the VM has no business seeing")
   endif()
 endforeach()

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/DesktopOptions.h"
 #include "engine/platform/Log.h"
+#include "host/desktop/DesktopOptions.h"
 
 using namespace quill;
+using featherpop::DesktopOptions;
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/harness/HeadlessHarness.h"
-#include "engine/platform/DesktopWindow.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "host/desktop/DesktopWindow.h"
 
 using namespace quill;
+using featherpop::DesktopWindow;
 
 namespace {
 

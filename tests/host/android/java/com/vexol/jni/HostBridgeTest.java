@@ -13,7 +13,8 @@ import java.util.Objects;
 import java.util.stream.Stream;
 
 /**
- * Loads libfeatherpop.so into this Java VM, with the stand-in host classes on
+ * Loads the test build of libfeatherpop.so (the same bridge plus the
+ * harness's natives) into this Java VM, with the stand-in host classes on
  * the class path, and checks the bridge from the Java side: the exports, the
  * writable path, requests reaching the host, answers granting and calling
  * back on the game's next frame, analytics texts, and the call facility's

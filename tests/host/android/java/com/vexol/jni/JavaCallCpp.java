@@ -3,14 +3,14 @@ package com.vexol.jni;
 /**
  * Stand-in for the app's class whose natives the library exports. The first
  * four are the app's own; the ones ending in ForTest exist only here, for the
- * harness (the app's class does not declare them, so the app cannot reach
- * them).
+ * harness, and only the harness's build of the library (libfeatherpop_jnitest.so,
+ * the shipped bridge plus these) has them.
  */
 public final class JavaCallCpp {
     private JavaCallCpp() {}
 
     static {
-        System.loadLibrary("featherpop");
+        System.loadLibrary("featherpop_jnitest");
     }
 
     public static native void ExitGame();

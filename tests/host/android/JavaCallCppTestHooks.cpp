@@ -1,9 +1,7 @@
-// TEST ONLY. Entry points for the JVM harness in tests/host/android, which
-// loads this library into a real Java VM with stand-ins for the host classes.
-//
-// They are exported like the real ones, but the app's JavaCallCpp class
-// declares none of them, and a Java VM binds only the natives that a loaded
-// class declares: in the app nothing can reach them.
+// Entry points for the JVM harness, which loads the bridge into a real Java
+// VM with stand-ins for the host classes. They go only into the harness's
+// build of the library (libfeatherpop_jnitest.so); the shipped one never
+// holds them.
 //
 // They let the harness do what the app's frame loop and screens would: set
 // up a headless engine, run frames, send requests with a requester, trigger

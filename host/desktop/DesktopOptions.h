@@ -7,7 +7,7 @@
 
 #include "engine/base/Types.h"
 
-namespace quill {
+namespace featherpop {
 
 // The desktop game's command line. Every option takes "--name value" or
 // "--name=value". An unknown option, a missing value or a value that does not
@@ -17,7 +17,7 @@ struct DesktopOptions {
     std::optional<long> frames;              // --frames N: stop after N frames
     std::optional<std::int64_t> fixedClock;  // --fixed-clock EPOCH_SECONDS
     std::string dataDir;                     // --data-dir DIR; "" until resolved (see defaultDataDir)
-    Size size{480.f, 800.f};                 // --size WxH, in pixels
+    quill::Size size{480.f, 800.f};          // --size WxH, in pixels
     std::string script;                      // --script FILE
     std::string shotsDir;                    // --shots DIR
     std::string demo;                        // --demo NAME
@@ -33,4 +33,4 @@ struct DesktopOptions {
     static std::string defaultDataDir();
 };
 
-}  // namespace quill
+}  // namespace featherpop

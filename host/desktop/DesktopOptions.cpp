@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopOptions.h"
+#include "host/desktop/DesktopOptions.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -6,9 +6,12 @@
 
 #include "engine/platform/Log.h"
 
-namespace quill {
+namespace featherpop {
 
 namespace {
+
+using quill::log;
+using quill::Size;
 
 template <class T>
 bool parseInteger(std::string_view text, T& out) {
@@ -131,4 +134,4 @@ std::string DesktopOptions::defaultDataDir() {
     return {};
 }
 
-}  // namespace quill
+}  // namespace featherpop

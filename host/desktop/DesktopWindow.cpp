@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopWindow.h"
+#include "host/desktop/DesktopWindow.h"
 
 #include <SDL.h>
 
@@ -9,9 +9,16 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
 
-namespace quill {
+namespace featherpop {
 
 namespace {
+
+using quill::Director;
+using quill::EventDispatcher;
+using quill::KeyCode;
+using quill::log;
+using quill::Size;
+using quill::Vec2;
 
 bool gOpen = false;
 
@@ -197,4 +204,4 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
     }
 }
 
-}  // namespace quill
+}  // namespace featherpop

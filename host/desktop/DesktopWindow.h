@@ -8,7 +8,7 @@
 struct SDL_Window;
 union SDL_Event;
 
-namespace quill {
+namespace featherpop {
 
 // The game's desktop window and the bridge from SDL's events to the director,
 // so the host program itself needs no SDL calls:
@@ -29,16 +29,16 @@ public:
     // A resizable window whose drawable area is `pixels` (on a HiDPI screen
     // the window itself is smaller). Null with one log line when SDL has no
     // display to open it on.
-    [[nodiscard]] static std::unique_ptr<DesktopWindow> open(const std::string& title, Size pixels);
+    [[nodiscard]] static std::unique_ptr<DesktopWindow> open(const std::string& title, quill::Size pixels);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     SDL_Window* getSdlWindow() const { return window_; }
     // In window units, the ones mouse positions come in.
-    Size getWindowSize() const;
+    quill::Size getWindowSize() const;
     // In pixels of the drawable surface.
-    Size getDrawableSize() const;
+    quill::Size getDrawableSize() const;
 
     // Hands every queued event to the director. With waitMillis > 0 it first
     // sleeps until an event comes or the time is up, for a host that has no
@@ -51,7 +51,7 @@ public:
 
 private:
     explicit DesktopWindow(SDL_Window* window);
-    Vec2 toDesignPoint(int windowX, int windowY) const;
+    quill::Vec2 toDesignPoint(int windowX, int windowY) const;
     void enterBackground();
     void enterForeground();
 
@@ -62,4 +62,4 @@ private:
     bool closeRequested_ = false;
 };
 
-}  // namespace quill
+}  // namespace featherpop
