@@ -303,13 +303,6 @@ std::vector<std::string> outputsOf(const std::string& name) {
     return {"spine/" + name + ".json", "spine/" + name + ".atlas", "spine/" + name + ".png"};
 }
 
-std::vector<std::string> kitInputs(std::vector<std::string> more) {
-    const std::string dir = std::string(CONTENT_TOOL_DIR) + "/recipes/";
-    more.push_back(dir + "skel_Kit.h");
-    more.push_back(dir + "skel_Kit.cpp");
-    return more;
-}
-
 // --- drawing helpers ---------------------------------------------------------------
 
 void ellipsePath(const Canvas& c, double cx, double cy, double rx, double ry) {

@@ -257,9 +257,6 @@ private:
 
 // The outputs a skeleton recipe promises.
 std::vector<std::string> outputsOf(const std::string& name);
-// The generator only fingerprints a recipe's own file; skeleton recipes also
-// depend on this kit, so they list its files as inputs (absolute paths).
-std::vector<std::string> kitInputs(std::vector<std::string> more = {});
 
 // --- drawing helpers shared by the skeletons --------------------------------
 

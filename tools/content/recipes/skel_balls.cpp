@@ -277,7 +277,7 @@ bool caiqiu(const content::Context& c) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-chuanci", (skel::kitInputs()), (skel::outputsOf("chuanci")), chuanci);
-CONTENT_RECIPE("skel-zhadan", (skel::kitInputs()), (skel::outputsOf("zhadan")), zhadan);
-CONTENT_RECIPE("skel-tongse", (skel::kitInputs()), (skel::outputsOf("tongse")), tongse);
-CONTENT_RECIPE("skel-caiqiu", (skel::kitInputs()), (skel::outputsOf("caiqiu")), caiqiu);
+CONTENT_RECIPE("skel-chuanci", ({}), (skel::outputsOf("chuanci")), chuanci);
+CONTENT_RECIPE("skel-zhadan", ({}), (skel::outputsOf("zhadan")), zhadan);
+CONTENT_RECIPE("skel-tongse", ({}), (skel::outputsOf("tongse")), tongse);
+CONTENT_RECIPE("skel-caiqiu", ({}), (skel::outputsOf("caiqiu")), caiqiu);

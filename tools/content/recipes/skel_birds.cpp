@@ -1140,9 +1140,9 @@ bool buildBird(const content::Context& c, const BirdLook& L) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-niao001", (skel::kitInputs()), (skel::outputsOf("niao001")),
+CONTENT_RECIPE("skel-niao001", ({}), (skel::outputsOf("niao001")),
                [](const content::Context& c) { return buildBird(c, kBomb); });
-CONTENT_RECIPE("skel-niao002", (skel::kitInputs()), (skel::outputsOf("niao002")),
+CONTENT_RECIPE("skel-niao002", ({}), (skel::outputsOf("niao002")),
                [](const content::Context& c) { return buildBird(c, kBolt); });
-CONTENT_RECIPE("skel-niao003", (skel::kitInputs()), (skel::outputsOf("niao003")),
+CONTENT_RECIPE("skel-niao003", ({}), (skel::outputsOf("niao003")),
                [](const content::Context& c) { return buildBird(c, kPom); });

@@ -378,6 +378,6 @@ bool lianji(const content::Context& c) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-baozha", (skel::kitInputs()), (skel::outputsOf("baozha")), baozha);
-CONTENT_RECIPE("skel-txdian", (skel::kitInputs()), (skel::outputsOf("txdian")), txdian);
-CONTENT_RECIPE("skel-lianji", (skel::kitInputs()), (skel::outputsOf("lianji")), lianji);
+CONTENT_RECIPE("skel-baozha", ({}), (skel::outputsOf("baozha")), baozha);
+CONTENT_RECIPE("skel-txdian", ({}), (skel::outputsOf("txdian")), txdian);
+CONTENT_RECIPE("skel-lianji", ({}), (skel::outputsOf("lianji")), lianji);

@@ -584,8 +584,8 @@ bool hua002(const content::Context& c) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-nuqitiao", (skel::kitInputs()), (skel::outputsOf("nuqitiao")), nuqitiao);
-CONTENT_RECIPE("skel-jingling", (skel::kitInputs()), (skel::outputsOf("jingling")), jingling);
-CONTENT_RECIPE("skel-littlebird", (skel::kitInputs()), (skel::outputsOf("littlebird")), littlebird);
-CONTENT_RECIPE("skel-hua001", (skel::kitInputs()), (skel::outputsOf("hua001")), hua001);
-CONTENT_RECIPE("skel-hua002", (skel::kitInputs()), (skel::outputsOf("hua002")), hua002);
+CONTENT_RECIPE("skel-nuqitiao", ({}), (skel::outputsOf("nuqitiao")), nuqitiao);
+CONTENT_RECIPE("skel-jingling", ({}), (skel::outputsOf("jingling")), jingling);
+CONTENT_RECIPE("skel-littlebird", ({}), (skel::outputsOf("littlebird")), littlebird);
+CONTENT_RECIPE("skel-hua001", ({}), (skel::outputsOf("hua001")), hua001);
+CONTENT_RECIPE("skel-hua002", ({}), (skel::outputsOf("hua002")), hua002);

@@ -272,7 +272,7 @@ void hues(skel::Skeleton& s) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-baoqi2", (skel::kitInputs()), (skel::outputsOf("baoqi2")),
+CONTENT_RECIPE("skel-baoqi2", ({}), (skel::outputsOf("baoqi2")),
                [](const content::Context& c) {
                    skel::Skeleton s("baoqi2");
                    draw(s);

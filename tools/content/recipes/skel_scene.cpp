@@ -286,5 +286,5 @@ bool loading(const content::Context& c) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-skeleton", (skel::kitInputs()), (skel::outputsOf("skeleton")), slingshot);
-CONTENT_RECIPE("skel-loading01", (skel::kitInputs()), (skel::outputsOf("loading01")), loading);
+CONTENT_RECIPE("skel-skeleton", ({}), (skel::outputsOf("skeleton")), slingshot);
+CONTENT_RECIPE("skel-loading01", ({}), (skel::outputsOf("loading01")), loading);
