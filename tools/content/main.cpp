@@ -71,11 +71,16 @@ int main(int argc, char** argv) {
     bool force = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--source") && i + 1 < argc) ctx.sourceDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) ctx.outDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--force")) force = true;
-        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
-        else std::fprintf(stderr, "contentgen: unknown option %s\n", argv[i]);
+        if (!std::strcmp(argv[i], "--source") && i + 1 < argc)
+            ctx.sourceDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            ctx.outDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--force"))
+            force = true;
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
+        else
+            std::fprintf(stderr, "contentgen: unknown option %s\n", argv[i]);
     }
     if (ctx.sourceDir.empty() || ctx.outDir.empty()) {
         std::fprintf(stderr, "usage: contentgen --source DIR --out DIR [--force] [--only NAME]\n");

@@ -20,11 +20,14 @@
 #include <vector>
 
 #include "AtlasWriter.h"
+#include "Balls.h"
 #include "Canvas.h"
 #include "Recipe.h"
 
 namespace {
 
+using content::BallSymbol;
+using content::ballFrame;
 using content::Canvas;
 using content::hex;
 using content::kOutline;
@@ -168,23 +171,6 @@ void roundedPolygon(cairo_t* cr, const std::vector<std::pair<double, double>>& p
 // ---------------------------------------------------------------------------
 // Balls
 
-enum Symbol { kNoSymbol, kHeart, kStar, kLeaf, kDrop, kMoon, kFlower };
-
-struct BallLook {
-    Rgba colour;
-    Symbol symbol;
-};
-
-// The six colours and their symbols, in ball-type order (1 to 6).
-const std::array<BallLook, 6> kBalls = {{
-    {hex(0xE8453C), kHeart},
-    {hex(0xF7C325), kStar},
-    {hex(0x4CBB47), kLeaf},
-    {hex(0x3D8FE0), kDrop},
-    {hex(0x9B59D0), kMoon},
-    {hex(0xF27BB5), kFlower},
-}};
-
 // Cuts a hole into what is already drawn in the current group.
 void clearFill(cairo_t* cr) {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -201,11 +187,11 @@ void clearStroke(cairo_t* cr, double width) {
 
 // Draws a symbol centred on the origin, about 2s across, opaque in colour c.
 // Must run inside a pushed group: the holes are cut with CLEAR.
-void symbolShape(cairo_t* cr, Symbol sym, double s, Rgba c) {
+void symbolShape(cairo_t* cr, BallSymbol sym, double s, Rgba c) {
     cairo_new_path(cr);
     src(cr, c);
     switch (sym) {
-        case kHeart:
+        case BallSymbol::Heart:
             cairo_move_to(cr, 0, s * 0.92);
             cairo_curve_to(cr, -s * 0.35, s * 0.62, -s * 1.06, s * 0.16, -s * 1.0, -s * 0.32);
             cairo_curve_to(cr, -s * 0.95, -s * 0.9, -s * 0.22, -s * 1.02, 0, -s * 0.46);
@@ -214,14 +200,14 @@ void symbolShape(cairo_t* cr, Symbol sym, double s, Rgba c) {
             cairo_close_path(cr);
             cairo_fill(cr);
             break;
-        case kStar:
+        case BallSymbol::Star:
             starPath(cr, 0, s * 0.06, s * 1.02, s * 0.46);
             cairo_set_line_width(cr, s * 0.24);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_fill_preserve(cr);
             cairo_stroke(cr);
             break;
-        case kLeaf:
+        case BallSymbol::Leaf:
             cairo_save(cr);
             cairo_rotate(cr, deg(40));
             cairo_move_to(cr, 0, -s * 1.05);
@@ -239,7 +225,7 @@ void symbolShape(cairo_t* cr, Symbol sym, double s, Rgba c) {
             clearStroke(cr, s * 0.17);
             cairo_restore(cr);
             break;
-        case kDrop:
+        case BallSymbol::Drop:
             cairo_move_to(cr, 0, -s * 1.1);
             cairo_curve_to(cr, s * 0.2, -s * 0.66, s * 0.82, -s * 0.12, s * 0.82, s * 0.3);
             cairo_arc(cr, 0, s * 0.3, s * 0.82, 0, kPi);
@@ -250,13 +236,13 @@ void symbolShape(cairo_t* cr, Symbol sym, double s, Rgba c) {
             cairo_arc(cr, 0, s * 0.3, s * 0.48, deg(105), deg(165));
             clearStroke(cr, s * 0.18);
             break;
-        case kMoon:
+        case BallSymbol::Moon:
             circlePath(cr, -s * 0.12, 0, s * 0.98);
             cairo_fill(cr);
             circlePath(cr, s * 0.38, -s * 0.3, s * 0.8);
             clearFill(cr);
             break;
-        case kFlower:
+        case BallSymbol::Flower:
             for (int i = 0; i < 5; ++i) {
                 double a = -kPi / 2 + i * 2 * kPi / 5;
                 circlePath(cr, std::cos(a) * s * 0.58, std::sin(a) * s * 0.58, s * 0.43);
@@ -266,22 +252,22 @@ void symbolShape(cairo_t* cr, Symbol sym, double s, Rgba c) {
             circlePath(cr, 0, 0, s * 0.25);
             clearFill(cr);
             break;
-        case kNoSymbol: break;
+        case BallSymbol::None: break;
     }
 }
 
 // A glossy ball of outer radius R (outline included), lit from the top left:
 // body gradient, the embossed symbol, a rim light at the bottom right, the
 // highlight at the top left and the outline at 85 %.
-void drawBall(cairo_t* cr, double cx, double cy, double R, Rgba base, Symbol sym, bool pearl = false) {
+void drawBall(cairo_t* cr, double cx, double cy, double R, Rgba base, BallSymbol sym, bool pearl = false) {
     const double rb = R - 1;  // the 2 px outline is centred here, so its outer edge is R
     cairo_save(cr);
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - R * 0.34, cy - R * 0.4, 0, cx, cy, R * 1.02);
     if (pearl) {
         stop(body, 0, kWhite);
         stop(body, 0.45, base);
-        stop(body, 0.85, hex(0xD9D3F0));
-        stop(body, 1, hex(0xB5ADD6));
+        stop(body, 0.85, content::kPearlRim);
+        stop(body, 1, content::kPearlEdge);
     } else {
         stop(body, 0, base.lighter(0.5));
         stop(body, 0.48, base);
@@ -298,8 +284,7 @@ void drawBall(cairo_t* cr, double cx, double cy, double R, Rgba base, Symbol sym
         // Nacre: a pale rainbow that is strongest towards the rim.
         cairo_push_group(cr);
         cairo_pattern_t* bow = cairo_pattern_create_linear(cx - R, cy - R, cx + R, cy + R);
-        const unsigned hues[] = {0xFFB3D9, 0xFFD6A5, 0xFDFFB6, 0xB9FBC0, 0xA0E7FF, 0xC7B8FF, 0xFFB3D9};
-        for (int i = 0; i < 7; ++i) stop(bow, i / 6.0, hex(hues[i]));
+        for (int i = 0; i < 7; ++i) stop(bow, i / 6.0, hex(content::kPearlSheen[i]));
         cairo_set_source(cr, bow);
         cairo_paint(cr);
         cairo_pattern_destroy(bow);
@@ -312,7 +297,7 @@ void drawBall(cairo_t* cr, double cx, double cy, double R, Rgba base, Symbol sym
         cairo_pattern_destroy(mask);
     }
 
-    if (sym != kNoSymbol) {
+    if (sym != BallSymbol::None) {
         const double s = R * 0.5;
         // Emboss: a soft shade below right, the white symbol at 55 % on top.
         cairo_push_group(cr);
@@ -354,6 +339,13 @@ void drawBall(cairo_t* cr, double cx, double cy, double R, Rgba base, Symbol sym
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     cairo_restore(cr);
+}
+
+// Ball type 0..6 as the board shows it, in its colour with its symbol (0 is
+// the pearl).
+void drawBall(cairo_t* cr, double cx, double cy, double R, int type) {
+    const content::BallLook& look = content::ballLook(type);
+    drawBall(cr, cx, cy, R, look.colour, look.symbol, type == 0);
 }
 
 // A clear soap bubble: nearly empty inside so what it holds shows, a film
@@ -1113,7 +1105,7 @@ void drawCoverBackground(cairo_t* cr, double w, double h) {
     stop(disc, 1, hex(0xFFC53A));
     fillWith(cr, disc);
     // A rainbow over the meadow.
-    const unsigned bands[] = {0xE8453C, 0xFF9A3C, 0xF7C325, 0x4CBB47, 0x3D8FE0, 0x9B59D0};
+    const auto& bands = content::kRainbow;
     const double rcx = w * 0.62, rcy = horizon + 120, r0 = 330;
     for (int i = 0; i < 6; ++i) {
         cairo_new_path(cr);
@@ -1170,7 +1162,7 @@ void drawCoverBackground(cairo_t* cr, double w, double h) {
                             {130, 610, 10, 0}, {270, 720, 10, 0},  {420, 80, 12, 0},  {60, 60, 9, 0}};
     for (auto& f : floats) {
         if (f.ball == 0) drawBubble(cr, f.x, f.y, f.r);
-        else drawBall(cr, f.x, f.y, f.r, kBalls[f.ball - 1].colour, kBalls[f.ball - 1].symbol);
+        else drawBall(cr, f.x, f.y, f.r, f.ball);
     }
     // Birds at play.
     drawBird(cr, 140, 500, 30, hex(0xE8453C), hex(0xFFE0C8), 1, 0.9);
@@ -1405,15 +1397,6 @@ void drawPlayButton(cairo_t* cr, double w, double h) {
     cairo_path_destroy(path);
 }
 
-// ---------------------------------------------------------------------------
-// Frame names the game forms
-
-std::string ballFrame(int type) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "img/game/qiu%03d.png", type);
-    return buf;
-}
-
 }  // namespace
 
 // The play board's atlas: balls, bubble, covers, slingshot pieces, board lines
@@ -1423,16 +1406,15 @@ CONTENT_RECIPE("play-texture", ({}), ({"img/texture.plist", "img/texture.png"}),
     // Balls are 40 x 40 with the ball 38 across; the aim guide reuses them
     // as its dots, shrunk to a tenth or a fifth.
     for (int type = 1; type <= 6; ++type) {
-        const BallLook& look = kBalls[type - 1];
-        atlas.draw(ballFrame(type), 40, 40, [&](Canvas& cv) { drawBall(cv.cr(), 20, 20, 19, look.colour, look.symbol); });
+        atlas.draw(ballFrame(type), 40, 40, [&](Canvas& cv) { drawBall(cv.cr(), 20, 20, 19, type); });
     }
-    atlas.draw(ballFrame(0), 40, 40, [](Canvas& cv) { drawBall(cv.cr(), 20, 20, 19, hex(0xF4F1FF), kNoSymbol, true); });
+    atlas.draw(ballFrame(0), 40, 40, [](Canvas& cv) { drawBall(cv.cr(), 20, 20, 19, 0); });
     atlas.draw("img/game/bubble.png", 40, 40, [](Canvas& cv) { drawBubble(cv.cr(), 20, 20, 19); });
     atlas.draw("img/game/bingkuai.png", 48, 48, [](Canvas& cv) { drawIce(cv.cr(), kCoverCx, kCoverCy, 21.5); });
     atlas.draw("img/game/miwu.png", 48, 48, [](Canvas& cv) { drawFog(cv.cr(), kCoverCx, kCoverCy, 21); });
     atlas.draw("img/game/shuye.png", 64, 64, [](Canvas& cv) { drawPouch(cv.cr(), 32, 32); });
     // Band beads: shown at 0.3 to 0.6, so drawn large enough to stay round.
-    atlas.draw("img/game/danxian.png", 28, 28, [](Canvas& cv) { drawBall(cv.cr(), 14, 14, 13, hex(0xB5532E), kNoSymbol); });
+    atlas.draw("img/game/danxian.png", 28, 28, [](Canvas& cv) { drawBall(cv.cr(), 14, 14, 13, hex(0xB5532E), BallSymbol::None); });
     // The ceiling line, riding with the board just above its top row.
     atlas.draw("img/game/dashed02.png", 480, 8, [](Canvas& cv) { drawDashes(cv.cr(), 480, 8, 14, 10, hex(0xFFF4D6)); });
     // The speed stage's limit line, in warning red, and the shine that runs along it.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -17,7 +18,6 @@ using skel::Canvas;
 using skel::Rgba;
 
 constexpr double kPi = 3.14159265358979;
-const unsigned kHues[] = {0xE8453C, 0xF7C325, 0x4CBB47, 0x3D8FE0, 0x9B59D0, 0xF27BB5};
 
 // --- piercing arrow -----------------------------------------------------------------
 
@@ -181,7 +181,7 @@ bool tongse(const content::Context& c) {
     });
     for (int i = 0; i < 6; ++i)
         s.region("dot" + std::to_string(i + 1), 12, 12,
-                 [h = kHues[i]](Canvas& cv) { cv.glossyBall(0, 0, 5, hex(h)); });
+                 [h = content::ballColour(i + 1)](Canvas& cv) { cv.glossyBall(0, 0, 5, h); });
     s.part("root");
     s.part("halo", "root").img("halo", 0);
     s.part("ring", "root");
@@ -234,7 +234,7 @@ bool caiqiu(const content::Context& c) {
             cairo_curve_to(cr, std::cos(a1 + 0.2) * 16, std::sin(a1 + 0.2) * 16, std::cos(a1 + 0.5) * 9,
                            std::sin(a1 + 0.5) * 9, 0, 0);
             cairo_close_path(cr);
-            cv.setColor(hex(kHues[i], 0.62));
+            cv.setColor(content::ballColour(i + 1).withAlpha(0.62));
             cairo_fill(cr);
         }
         cairo_restore(cr);

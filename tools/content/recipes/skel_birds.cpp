@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -358,9 +359,9 @@ void drawCrest(skel::Skeleton& s, const BirdLook& L) {
                 cairo_set_line_width(cr, 2.0);
                 cairo_stroke(cr);
             });
-            for (auto [name, colour] : {std::pair{"pom_pink", 0xF27BB5u}, std::pair{"pom_yellow", 0xF7C325u},
-                                        std::pair{"pom_blue", 0x3D8FE0u}})
-                s.region(name, 14, 14, [rgb = colour](Canvas& c) { c.glossyBall(0, 0, 6.2, hex(rgb)); });
+            for (auto [name, type] : {std::pair{"pom_pink", 6}, std::pair{"pom_yellow", 2}, std::pair{"pom_blue", 4}})
+                s.region(name, 14, 14,
+                         [colour = content::ballColour(type)](Canvas& c) { c.glossyBall(0, 0, 6.2, colour); });
             break;
     }
 }

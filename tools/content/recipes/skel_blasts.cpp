@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -270,9 +271,8 @@ void bannerText(Canvas& cv, const Banner& b, double w) {
     cairo_pattern_t* g;
     if (b.rainbow) {
         g = cairo_pattern_create_linear(-w / 2, 0, w / 2, 0);
-        const unsigned hues[] = {0xE8453C, 0xFF9A3C, 0xF7C325, 0x4CBB47, 0x3D8FE0, 0x9B59D0};
         for (int i = 0; i < 6; ++i) {
-            Rgba h = hex(hues[i]).lighter(0.15);
+            Rgba h = hex(content::kRainbow[i]).lighter(0.15);
             cairo_pattern_add_color_stop_rgb(g, i / 5.0, h.r, h.g, h.b);
         }
     } else {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -17,7 +18,6 @@ using skel::Canvas;
 using skel::Rgba;
 
 constexpr double kPi = 3.14159265358979;
-const unsigned kHues[] = {0xE8453C, 0xF7C325, 0x4CBB47, 0x3D8FE0, 0x9B59D0, 0xF27BB5};
 
 void flamePath(const Canvas& c, double w, double h) {
     cairo_t* cr = c.cr();
@@ -130,14 +130,14 @@ void draw(skel::Skeleton& s) {
         skel::glow(c, 0, 0, 50, hex(0xFFFFFF), 0.35);
     });
     for (int i = 0; i < 6; ++i)
-        s.region("orb" + std::to_string(i + 1), 24, 24, [c = kHues[i]](Canvas& cv) {
-            skel::glow(cv, 0, 0, 12, hex(c).lighter(0.4), 0.8);
-            cv.glossyBall(0, 0, 7.5, hex(c));
+        s.region("orb" + std::to_string(i + 1), 24, 24, [c = content::ballColour(i + 1)](Canvas& cv) {
+            skel::glow(cv, 0, 0, 12, c.lighter(0.4), 0.8);
+            cv.glossyBall(0, 0, 7.5, c);
         });
     s.region("hue_ring", 132, 132, [](Canvas& c) {
         cairo_t* cr = c.cr();
         for (int i = 0; i < 6; ++i) {
-            Rgba h = hex(kHues[i]);
+            Rgba h = content::ballColour(i + 1);
             cairo_new_path(cr);
             cairo_arc(cr, 0, 0, 58, i * kPi / 3, (i + 1) * kPi / 3);
             c.setColor(h.withAlpha(0.55));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -185,7 +186,6 @@ bool slingshot(const content::Context& c) {
 
 // --- loading --------------------------------------------------------------------------
 
-const unsigned kBallHues[] = {0xE8453C, 0xF7C325, 0x4CBB47, 0x3D8FE0};
 constexpr double kBallR = 15, kFloor = -2, kBallGap = 38;
 
 bool loading(const content::Context& c) {
@@ -227,7 +227,7 @@ bool loading(const content::Context& c) {
     });
     for (int i = 0; i < 4; ++i)
         s.region("ball" + std::to_string(i + 1), 36, 36, 18, 34,
-                 [i](Canvas& cv) { cv.glossyBall(0, -kBallR - 1, kBallR + 1, hex(kBallHues[i])); });
+                 [i](Canvas& cv) { cv.glossyBall(0, -kBallR - 1, kBallR + 1, content::ballColour(i + 1)); });
     s.region("shadow", 34, 10, [](Canvas& cv) {
         cairo_save(cv.cr());
         cairo_scale(cv.cr(), 1, 0.25);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "AtlasWriter.h"
+#include "Balls.h"
 #include "Canvas.h"
 #include "Recipe.h"
 
@@ -34,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using content::AtlasWriter;
+using content::BallSymbol;
 using content::Canvas;
 using content::hex;
 using content::kOutline;
@@ -57,9 +59,6 @@ const Rgba kMeadowTop = hex(0x8ED65A);
 const Rgba kMeadowLow = hex(0x4EA83A);
 const Rgba kWhite = {1, 1, 1, 1};
 
-// The six ball colours by type 1..6 (index 0 is the pearl special ball).
-const Rgba kBall[7] = {hex(0xF4F1FF), hex(0xE8453C), hex(0xF7C325), hex(0x4CBB47),
-                       hex(0x3D8FE0), hex(0x9B59D0), hex(0xF27BB5)};
 
 // --- basic painting ------------------------------------------------------------------
 
@@ -248,24 +247,24 @@ void ballSymbol(cairo_t* cr, int type, double cx, double cy, double r) {
     double s = r * 0.52;
     cairo_push_group(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    switch (type) {
-        case 1:
+    switch (content::ballLook(type).symbol) {
+        case BallSymbol::Heart:
             heartPath(cr, cx, cy + 0.05 * s, s);
             cairo_fill(cr);
             break;
-        case 2:
+        case BallSymbol::Star:
             starPath(cr, cx, cy + 0.05 * s, s * 1.0, s * 0.45);
             cairo_fill(cr);
             break;
-        case 3:
+        case BallSymbol::Leaf:
             leafPath(cr, cx, cy, s);
             cairo_fill(cr);
             break;
-        case 4:
+        case BallSymbol::Drop:
             dropPath(cr, cx, cy + 0.05 * s, s);
             cairo_fill(cr);
             break;
-        case 5:
+        case BallSymbol::Moon:
             circle(cr, cx, cy, s * 0.85);
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -273,7 +272,7 @@ void ballSymbol(cairo_t* cr, int type, double cx, double cy, double r) {
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
             break;
-        case 6:
+        case BallSymbol::Flower:
             for (int i = 0; i < 5; ++i) {
                 double a = -kPi / 2 + i * 2 * kPi / 5;
                 circle(cr, cx + std::cos(a) * s * 0.5, cy + std::sin(a) * s * 0.5, s * 0.38);
@@ -284,7 +283,7 @@ void ballSymbol(cairo_t* cr, int type, double cx, double cy, double r) {
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
             break;
-        default:
+        case BallSymbol::None:
             break;
     }
     cairo_pop_group_to_source(cr);
@@ -295,13 +294,13 @@ void ballSymbol(cairo_t* cr, int type, double cx, double cy, double r) {
 // symbol; type 0 is the pearl special ball with its pale rainbow sheen.
 void ball(const Canvas& c, double cx, double cy, double r, int type) {
     cairo_t* cr = c.cr();
-    c.glossyBall(cx, cy, r, kBall[std::clamp(type, 0, 6)]);
+    c.glossyBall(cx, cy, r, content::ballColour(type));
     if (type == 0) {
         cairo_save(cr);
         circle(cr, cx, cy, r - 2);
         cairo_clip(cr);
         for (int i = 1; i <= 5; ++i) {
-            Rgba k = kBall[i].withAlpha(0.22);
+            Rgba k = content::ballColour(i).withAlpha(0.22);
             cairo_arc(cr, cx + r * 0.25, cy + r * 0.3, r * (0.35 + 0.13 * i), kPi * 0.95, kPi * 1.6);
             stroke(cr, k, r * 0.13);
         }
@@ -964,7 +963,7 @@ void iconRainbow(const Canvas& c) {
     double band = 2.0 * r / 5;
     for (int i = 0; i < 5; ++i) {
         cairo_rectangle(cr, -r - 2, -r + i * band, 2 * r + 4, band + 0.5);
-        Rgba k = kBall[i + 1];
+        Rgba k = content::ballColour(i + 1);
         setColour(cr, k);
         cairo_fill(cr);
     }
@@ -1262,7 +1261,7 @@ void pictureSprites(const Canvas& c) {
     hangingBoard(c, 40, 14, {"ff.fffffff", "3421.5432", "14.3425", "5"});
     // The freed sprite flies off where its ball burst.
     Cell freed = cellAt(40, 14, 10, 0, 2);
-    popBurst(cr, freed.x, freed.y + 2, 13, kBall[4]);
+    popBurst(cr, freed.x, freed.y + 2, 13, content::ballColour(4));
     fairy(cr, freed.x + 14, freed.y - 22, 11);
     fatArrow(cr, freed.x + 30, freed.y - 16, freed.x + 50, freed.y - 32, 6, kWhite, hex(0xFFF0C0), 1.5);
     slingshot(c, 104, 222, 4);
@@ -1288,9 +1287,9 @@ void pictureMatch(const Canvas& c) {
             ball(c, ox + 3 * r, 19 + 1.72 * r, r, 4);
             ball(c, ox + 2 * r, 19 + 3.44 * r, r, 2);
         } else {
-            popBurst(cr, ox + r, 19 + 1.72 * r, r, kBall[4]);
-            popBurst(cr, ox + 3 * r, 19 + 1.72 * r, r, kBall[4]);
-            popBurst(cr, ox + 4 * r, 19 + 3.44 * r, r, kBall[4]);
+            popBurst(cr, ox + r, 19 + 1.72 * r, r, content::ballColour(4));
+            popBurst(cr, ox + 3 * r, 19 + 1.72 * r, r, content::ballColour(4));
+            popBurst(cr, ox + 4 * r, 19 + 3.44 * r, r, content::ballColour(4));
         }
         ball(c, ox + 5 * r, 19 + 1.72 * r, r, 1);
     };
@@ -1311,7 +1310,7 @@ void pictureBirds(const Canvas& c) {
     cairo_t* cr = c.cr();
     hangingBoard(c, 19, 15.5, {"12b3314b25", "2b441.5b3", "5533..61", "6"});
     Cell freed = cellAt(19, 15.5, 10, 1, 5);
-    popBurst(cr, freed.x, freed.y, 15, kBall[4].lighter(0.5));
+    popBurst(cr, freed.x, freed.y, 15, content::ballColour(4).lighter(0.5));
     littleBird(cr, freed.x + 40, freed.y + 40, 17, true);
     fatArrow(cr, freed.x + 66, freed.y + 28, freed.x + 92, freed.y + 4, 7, kWhite, hex(0xFFF0C0), 1.5);
     for (int i = 0; i < 3; ++i) twinkle(cr, freed.x + 20 + i * 24, freed.y + 70 - i * 6, 4.5, hex(0xFFF6B0));
