@@ -26,150 +26,7 @@
 
 namespace {
 
-using content::BallSymbol;
-using content::ballFrame;
-using content::Canvas;
-using content::hex;
-using content::kOutline;
-using content::Rgba;
-
-constexpr double kPi = 3.14159265358979323846;
-double deg(double d) { return d * kPi / 180.0; }
-
-// ---------------------------------------------------------------------------
-// Small drawing utilities
-
-void src(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-void stop(cairo_pattern_t* p, double at, Rgba c) { cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a); }
-const Rgba kWhite{1, 1, 1, 1};
-
-Rgba hsv(double h, double s, double v, double a = 1) {
-    h = std::fmod(h, 1.0);
-    if (h < 0) h += 1;
-    double i = std::floor(h * 6), f = h * 6 - i;
-    double p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
-    switch (static_cast<int>(i) % 6) {
-        case 0: return {v, t, p, a};
-        case 1: return {q, v, p, a};
-        case 2: return {p, v, t, a};
-        case 3: return {p, q, v, a};
-        case 4: return {t, p, v, a};
-        default: return {v, p, q, a};
-    }
-}
-
-// Deterministic randomness, so every build draws the same scene.
-struct Rng {
-    std::uint32_t s;
-    explicit Rng(std::uint32_t seed) : s(seed ? seed : 1) {}
-    double next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return (s & 0xffffff) / double(0x1000000);
-    }
-    double range(double a, double b) { return a + (b - a) * next(); }
-};
-
-// Fills a linear gradient along the current path's vertical extent.
-cairo_pattern_t* vertical(double y0, double y1, std::initializer_list<std::pair<double, Rgba>> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    for (auto& s : stops) stop(p, s.first, s.second);
-    return p;
-}
-
-void fillWith(cairo_t* cr, cairo_pattern_t* p, bool preserve = false) {
-    cairo_set_source(cr, p);
-    if (preserve) cairo_fill_preserve(cr);
-    else cairo_fill(cr);
-    cairo_pattern_destroy(p);
-}
-
-// Our outline for shapes made of several pieces: stroke the whole path first
-// and fill it afterwards, so only the outer half of each stroke shows and the
-// pieces read as one silhouette.
-void outlineUnder(cairo_t* cr, double width, Rgba colour = kOutline) {
-    src(cr, colour);
-    cairo_set_line_width(cr, width * 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
-}
-
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, std::max(rx, 0.01), std::max(ry, 0.01));
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-}
-
-void circlePath(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_close_path(cr);
-}
-
-void strokeArc(cairo_t* cr, double cx, double cy, double r, double a0, double a1, double width, Rgba c) {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, a0, a1);
-    src(cr, c);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-}
-
-// A four-pointed twinkle, the sparkle of bursts and shine.
-void twinklePath(cairo_t* cr, double cx, double cy, double r, double rot = 0) {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i < 8; ++i) {
-        double a = rot - kPi / 2 + i * kPi / 4;
-        double rad = (i % 2 == 0) ? r : r * 0.3;
-        double px = cx + std::cos(a) * rad, py = cy + std::sin(a) * rad;
-        if (i == 0) cairo_move_to(cr, px, py);
-        else cairo_line_to(cr, px, py);
-    }
-    cairo_close_path(cr);
-}
-
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, double rot = 0) {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i < 10; ++i) {
-        double a = rot - kPi / 2 + i * kPi / 5;
-        double rad = (i % 2 == 0) ? outer : inner;
-        double px = cx + std::cos(a) * rad, py = cy + std::sin(a) * rad;
-        if (i == 0) cairo_move_to(cr, px, py);
-        else cairo_line_to(cr, px, py);
-    }
-    cairo_close_path(cr);
-}
-
-// A polygon whose corners are rounded by quadratic-like curves.
-void roundedPolygon(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double round) {
-    const std::size_t n = pts.size();
-    auto lerp = [](std::pair<double, double> a, std::pair<double, double> b, double t) {
-        return std::pair<double, double>{a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t};
-    };
-    cairo_new_sub_path(cr);
-    for (std::size_t i = 0; i < n; ++i) {
-        auto prev = pts[(i + n - 1) % n], cur = pts[i], next = pts[(i + 1) % n];
-        double lp = std::hypot(cur.first - prev.first, cur.second - prev.second);
-        double ln = std::hypot(next.first - cur.first, next.second - cur.second);
-        auto a = lerp(cur, prev, std::min(0.5, round / lp));
-        auto b = lerp(cur, next, std::min(0.5, round / ln));
-        if (i == 0) cairo_move_to(cr, a.first, a.second);
-        else cairo_line_to(cr, a.first, a.second);
-        cairo_curve_to(cr, (a.first + cur.first * 2) / 3, (a.second + cur.second * 2) / 3,
-                       (b.first + cur.first * 2) / 3, (b.second + cur.second * 2) / 3, b.first, b.second);
-    }
-    cairo_close_path(cr);
-}
-
-
-// ---------------------------------------------------------------------------
-// Balls
+using namespace content;
 
 // Cuts a hole into what is already drawn in the current group.
 void clearFill(cairo_t* cr) {
@@ -189,7 +46,7 @@ void clearStroke(cairo_t* cr, double width) {
 // Must run inside a pushed group: the holes are cut with CLEAR.
 void symbolShape(cairo_t* cr, BallSymbol sym, double s, Rgba c) {
     cairo_new_path(cr);
-    src(cr, c);
+    setColour(cr, c);
     switch (sym) {
         case BallSymbol::Heart:
             cairo_move_to(cr, 0, s * 0.92);
@@ -264,15 +121,15 @@ void drawBall(cairo_t* cr, double cx, double cy, double R, Rgba base, BallSymbol
     cairo_save(cr);
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - R * 0.34, cy - R * 0.4, 0, cx, cy, R * 1.02);
     if (pearl) {
-        stop(body, 0, kWhite);
-        stop(body, 0.45, base);
-        stop(body, 0.85, content::kPearlRim);
-        stop(body, 1, content::kPearlEdge);
+        addStop(body, 0, kWhite);
+        addStop(body, 0.45, base);
+        addStop(body, 0.85, content::kPearlRim);
+        addStop(body, 1, content::kPearlEdge);
     } else {
-        stop(body, 0, base.lighter(0.5));
-        stop(body, 0.48, base);
-        stop(body, 0.82, base.darker(0.14));
-        stop(body, 1, base.darker(0.36));
+        addStop(body, 0, base.lighter(0.5));
+        addStop(body, 0.48, base);
+        addStop(body, 0.82, base.darker(0.14));
+        addStop(body, 1, base.darker(0.36));
     }
     circlePath(cr, cx, cy, rb);
     cairo_set_source(cr, body);
@@ -284,7 +141,7 @@ void drawBall(cairo_t* cr, double cx, double cy, double R, Rgba base, BallSymbol
         // Nacre: a pale rainbow that is strongest towards the rim.
         cairo_push_group(cr);
         cairo_pattern_t* bow = cairo_pattern_create_linear(cx - R, cy - R, cx + R, cy + R);
-        for (int i = 0; i < 7; ++i) stop(bow, i / 6.0, hex(content::kPearlSheen[i]));
+        for (int i = 0; i < 7; ++i) addStop(bow, i / 6.0, hex(content::kPearlSheen[i]));
         cairo_set_source(cr, bow);
         cairo_paint(cr);
         cairo_pattern_destroy(bow);
@@ -330,12 +187,12 @@ void drawBall(cairo_t* cr, double cx, double cy, double R, Rgba base, BallSymbol
     cairo_pattern_destroy(shine);
     cairo_restore(cr);
     ellipsePath(cr, cx - R * 0.42, cy - R * 0.5, R * 0.13, R * 0.09);
-    src(cr, kWhite);
+    setColour(cr, kWhite);
     cairo_fill(cr);
 
     cairo_reset_clip(cr);
     circlePath(cr, cx, cy, rb);
-    src(cr, kOutline.withAlpha(0.85));
+    setColour(cr, kOutline.withAlpha(0.85));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -367,18 +224,18 @@ void drawBubble(cairo_t* cr, double cx, double cy, double R, double alpha = 1.0)
         double hue = 0.55 + 0.35 * std::sin(a0 * 2 + 0.6) + a0 / (2 * kPi) * 0.5;
         cairo_new_path(cr);
         cairo_arc(cr, cx, cy, R - R * 0.12, a0, a1);
-        src(cr, hsv(hue, 0.5, 1, 0.42));
+        setColour(cr, hsv(hue, 0.5, 1, 0.42));
         cairo_set_line_width(cr, R * 0.13);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_stroke(cr);
     }
     circlePath(cr, cx, cy, R - 0.75);
-    src(cr, kOutline.withAlpha(0.55));
+    setColour(cr, kOutline.withAlpha(0.55));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     strokeArc(cr, cx, cy, R * 0.74, deg(192), deg(250), R * 0.15, kWhite.withAlpha(0.92));
     circlePath(cr, cx + std::cos(deg(268)) * R * 0.74, cy + std::sin(deg(268)) * R * 0.74, R * 0.075);
-    src(cr, kWhite.withAlpha(0.92));
+    setColour(cr, kWhite.withAlpha(0.92));
     cairo_fill(cr);
     strokeArc(cr, cx, cy, R * 0.76, deg(22), deg(58), R * 0.07, kWhite.withAlpha(0.6));
     cairo_pop_group_to_source(cr);
@@ -424,8 +281,8 @@ void drawIce(cairo_t* cr, double cx, double cy, double R) {
         cairo_line_to(cr, d.first, d.second);
         cairo_close_path(cr);
         double facing = std::cos(deg(-90 + 60 * i + 38) - deg(-135));  // 1 toward the light
-        if (facing > 0.2) src(cr, kWhite.withAlpha(0.28 * facing));
-        else src(cr, hex(0x2F7FC8).withAlpha(0.16 * (0.2 - facing)));
+        if (facing > 0.2) setColour(cr, kWhite.withAlpha(0.28 * facing));
+        else setColour(cr, hex(0x2F7FC8).withAlpha(0.16 * (0.2 - facing)));
         cairo_fill(cr);
     }
     for (int i = 0; i < 6; ++i) {
@@ -437,7 +294,7 @@ void drawIce(cairo_t* cr, double cx, double cy, double R) {
         else cairo_line_to(cr, inner[i].first, inner[i].second);
     }
     cairo_close_path(cr);
-    src(cr, kWhite.withAlpha(0.55));
+    setColour(cr, kWhite.withAlpha(0.55));
     cairo_set_line_width(cr, 1);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
@@ -446,7 +303,7 @@ void drawIce(cairo_t* cr, double cx, double cy, double R) {
     cairo_line_to(cr, cx + R * 0.3, cy + R * 0.05);
     cairo_line_to(cr, cx + R * 0.42, cy + R * 0.2);
     cairo_line_to(cr, cx + R * 0.18, cy + R * 0.48);
-    src(cr, kWhite.withAlpha(0.75));
+    setColour(cr, kWhite.withAlpha(0.75));
     cairo_set_line_width(cr, 1.1);
     cairo_stroke(cr);
     strokeArc(cr, cx, cy, R * 0.76, deg(196), deg(246), R * 0.13, kWhite.withAlpha(0.85));
@@ -458,17 +315,17 @@ void drawIce(cairo_t* cr, double cx, double cy, double R) {
     cairo_translate(cr, -cx, -cy);
     roundedPolygon(cr, outer, R * 0.3);
     cairo_restore(cr);
-    src(cr, kWhite.withAlpha(0.5));
+    setColour(cr, kWhite.withAlpha(0.5));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     roundedPolygon(cr, outer, R * 0.3);
-    src(cr, kOutline.withAlpha(0.85));
+    setColour(cr, kOutline.withAlpha(0.85));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     // Frost glints on the upper corners.
-    twinklePath(cr, outer[0].first + 1, outer[0].second + 2, 3.6);
-    twinklePath(cr, outer[5].first + 2, outer[5].second + 1, 2.6, 0.3);
-    src(cr, kWhite);
+    sparklePath(cr, outer[0].first + 1, outer[0].second + 2, 3.6);
+    sparklePath(cr, outer[5].first + 2, outer[5].second + 1, 2.6, 0.3);
+    setColour(cr, kWhite);
     cairo_fill(cr);
 }
 
@@ -484,9 +341,9 @@ void drawFog(cairo_t* cr, double cx, double cy, double R) {
     for (auto& p : puffs) circlePath(cr, cx + p.x * R, cy + p.y * R, p.r * R);
     outlineUnder(cr, 1.6);
     cairo_pattern_t* g = cairo_pattern_create_linear(cx - R * 0.6, cy - R, cx + R * 0.3, cy + R);
-    stop(g, 0, hex(0xFFFFFF));
-    stop(g, 0.5, hex(0xE3E9F1));
-    stop(g, 1, hex(0xB7C2D2));
+    addStop(g, 0, hex(0xFFFFFF));
+    addStop(g, 0.5, hex(0xE3E9F1));
+    addStop(g, 1, hex(0xB7C2D2));
     fillWith(cr, g);
     // Soft round lights on the upper puffs, so it reads as a cloud.
     for (int i = 3; i < 5; ++i) {
@@ -506,7 +363,7 @@ void drawFog(cairo_t* cr, double cx, double cy, double R) {
         if (i == 0) cairo_move_to(cr, x, y);
         else cairo_line_to(cr, x, y);
     }
-    src(cr, hex(0x8E9BB0).withAlpha(0.7));
+    setColour(cr, hex(0x8E9BB0).withAlpha(0.7));
     cairo_set_line_width(cr, 1.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
@@ -559,7 +416,7 @@ void drawPouch(cairo_t* cr, double cx, double cy) {
         if (i == 2) cairo_move_to(cr, x, y);
         else cairo_line_to(cr, x, y);
     }
-    src(cr, hex(0xD6F5A8).withAlpha(0.85));
+    setColour(cr, hex(0xD6F5A8).withAlpha(0.85));
     cairo_set_line_width(cr, 1.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
@@ -577,7 +434,7 @@ void drawPouch(cairo_t* cr, double cx, double cy) {
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x2 - nx / l * w2 * 0.6, y2 - ny / l * w2 * 0.6);
     }
-    src(cr, hex(0xD6F5A8).withAlpha(0.6));
+    setColour(cr, hex(0xD6F5A8).withAlpha(0.6));
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
     // Light along the inner (upper) edge.
@@ -590,7 +447,7 @@ void drawPouch(cairo_t* cr, double cx, double cy) {
         if (i == 4) cairo_move_to(cr, px, py);
         else cairo_line_to(cr, px, py);
     }
-    src(cr, kWhite.withAlpha(0.35));
+    setColour(cr, kWhite.withAlpha(0.35));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -600,11 +457,11 @@ void drawPouch(cairo_t* cr, double cx, double cy) {
     cairo_new_path(cr);
     cairo_move_to(cr, tx - 1, ty);
     cairo_curve_to(cr, tx + 3, ty - 2, tx + 5, ty - 6, tx + 3, ty - 9);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_set_line_width(cr, 3.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke_preserve(cr);
-    src(cr, hex(0x5DB53F));
+    setColour(cr, hex(0x5DB53F));
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
 }
@@ -642,9 +499,9 @@ void drawSwapArrow(cairo_t* cr, double cx, double cy) {
     }
     outlineUnder(cr, 1.0);
     cairo_pattern_t* g = cairo_pattern_create_linear(cx - rm, cy - rm, cx + rm, cy + rm);
-    stop(g, 0, kWhite);
-    stop(g, 0.55, hex(0xFFF4D6));
-    stop(g, 1, hex(0xFFD23F));
+    addStop(g, 0, kWhite);
+    addStop(g, 0.55, hex(0xFFF4D6));
+    addStop(g, 1, hex(0xFFD23F));
     fillWith(cr, g);
 }
 
@@ -665,22 +522,22 @@ void drawCoin(cairo_t* cr, double cx, double cy, double R, double theta) {
     if (std::abs(e) > 0.01) cairo_rectangle(cr, cx - std::abs(e), cy - R, 2 * std::abs(e), 2 * R);
     ellipsePath(cr, cx - e, cy, R * w, R);
     outlineUnder(cr, 0.75);
-    src(cr, shade.darker(0.1));
+    setColour(cr, shade.darker(0.1));
     cairo_fill(cr);
     // Face.
     const double fx = cx - e;
     ellipsePath(cr, fx, cy, R * w, R);
     outlineUnder(cr, 0.75);
     cairo_pattern_t* face = cairo_pattern_create_radial(fx - R * w * 0.35, cy - R * 0.4, 0, fx, cy, R);
-    stop(face, 0, hex(0xFFF4B8));
-    stop(face, 0.55, gold);
-    stop(face, 1, shade);
+    addStop(face, 0, hex(0xFFF4B8));
+    addStop(face, 0.55, gold);
+    addStop(face, 1, shade);
     fillWith(cr, face, true);
     cairo_save(cr);
     cairo_clip(cr);
     // Raised rim ring and the star in the middle.
     ellipsePath(cr, fx, cy, R * w * 0.74, R * 0.74);
-    src(cr, shade.withAlpha(0.9));
+    setColour(cr, shade.withAlpha(0.9));
     cairo_set_line_width(cr, 1.3);
     cairo_stroke(cr);
     cairo_save(cr);
@@ -688,9 +545,9 @@ void drawCoin(cairo_t* cr, double cx, double cy, double R, double theta) {
     cairo_scale(cr, w, 1);
     starPath(cr, 0, R * 0.03, R * 0.48, R * 0.22);
     cairo_restore(cr);
-    src(cr, hex(0xFFF0A0));
+    setColour(cr, hex(0xFFF0A0));
     cairo_fill_preserve(cr);
-    src(cr, shade.darker(0.15));
+    setColour(cr, shade.darker(0.15));
     cairo_set_line_width(cr, 1.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
@@ -701,11 +558,11 @@ void drawCoin(cairo_t* cr, double cx, double cy, double R, double theta) {
     cairo_line_to(cr, sx - R * 0.35, cy + R);
     cairo_line_to(cr, sx - R * 0.65, cy + R);
     cairo_close_path(cr);
-    src(cr, kWhite.withAlpha(0.45));
+    setColour(cr, kWhite.withAlpha(0.45));
     cairo_fill(cr);
     cairo_restore(cr);
     ellipsePath(cr, fx - R * w * 0.4, cy - R * 0.5, R * w * 0.22, R * 0.14);
-    src(cr, kWhite.withAlpha(0.9));
+    setColour(cr, kWhite.withAlpha(0.9));
     cairo_fill(cr);
 }
 
@@ -727,12 +584,12 @@ void drawBurst(cairo_t* cr, double cx, double cy, int i) {
         cairo_pattern_add_color_stop_rgba(g, 1, cream.r, cream.g, cream.b, a[i]);
         ellipsePath(cr, cx, cy, r[i] * sq[i], r[i] / sq[i]);
         fillWith(cr, g, true);
-        src(cr, kOutline.withAlpha(0.5 * a[i]));
+        setColour(cr, kOutline.withAlpha(0.5 * a[i]));
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
         if (i == 0) {
             ellipsePath(cr, cx - 8, cy - 9, 6, 3.5);
-            src(cr, kWhite);
+            setColour(cr, kWhite);
             cairo_fill(cr);
         }
     }
@@ -746,11 +603,11 @@ void drawBurst(cairo_t* cr, double cx, double cy, int i) {
             double a1 = pieces == 1 ? 2 * kPi : a0 + 2 * kPi / pieces * (1.05 - 0.2 * (i - 2));
             cairo_new_path(cr);
             cairo_arc(cr, cx, cy, r, a0, a1);
-            src(cr, kOutline.withAlpha(0.45 * a));
+            setColour(cr, kOutline.withAlpha(0.45 * a));
             cairo_set_line_width(cr, width + 2.4);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke_preserve(cr);
-            src(cr, cream.withAlpha(a));
+            setColour(cr, cream.withAlpha(a));
             cairo_set_line_width(cr, width);
             cairo_stroke(cr);
         }
@@ -764,11 +621,11 @@ void drawBurst(cairo_t* cr, double cx, double cy, int i) {
             cairo_move_to(cr, cx + std::cos(ang) * r0, cy + std::sin(ang) * r0);
             cairo_line_to(cr, cx + std::cos(ang) * (r0 + len), cy + std::sin(ang) * (r0 + len));
         }
-        src(cr, kOutline.withAlpha(0.4 * a));
+        setColour(cr, kOutline.withAlpha(0.4 * a));
         cairo_set_line_width(cr, 4.2);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke_preserve(cr);
-        src(cr, kWhite.withAlpha(a));
+        setColour(cr, kWhite.withAlpha(a));
         cairo_set_line_width(cr, 2.2);
         cairo_stroke(cr);
     }
@@ -798,12 +655,12 @@ void drawBurst(cairo_t* cr, double cx, double cy, int i) {
         double env = std::sin(kPi * age / life);
         double r = r0 + age * 1.5, size = smax * env;
         double x = cx + std::cos(ang) * r, y = cy + std::sin(ang) * r;
-        twinklePath(cr, x, y, size, spin * age);
+        sparklePath(cr, x, y, size, spin * age);
         outlineUnder(cr, 0.6, kOutline.withAlpha(0.5 * env));
-        src(cr, hex(0xFFD23F).withAlpha(std::min(1.0, 0.4 + env)));
+        setColour(cr, hex(0xFFD23F).withAlpha(std::min(1.0, 0.4 + env)));
         cairo_fill(cr);
-        twinklePath(cr, x, y, size * 0.55, spin * age);
-        src(cr, kWhite.withAlpha(env));
+        sparklePath(cr, x, y, size * 0.55, spin * age);
+        setColour(cr, kWhite.withAlpha(env));
         cairo_fill(cr);
     }
     // Three late twinkles keep the tail of the pop alive to the last frame.
@@ -813,12 +670,12 @@ void drawBurst(cairo_t* cr, double cx, double cy, int i) {
         if (age < 0) continue;
         double env = std::sin(kPi * std::min(1.0, (age + 0.5) / life));
         double x = cx + std::cos(l[0]) * (l[1] + age), y = cy + std::sin(l[0]) * (l[1] + age);
-        twinklePath(cr, x, y, 5.5 * env + 1);
+        sparklePath(cr, x, y, 5.5 * env + 1);
         outlineUnder(cr, 0.6, kOutline.withAlpha(0.45 * env));
-        src(cr, hex(0xFFD23F).withAlpha(0.5 + 0.5 * env));
+        setColour(cr, hex(0xFFD23F).withAlpha(0.5 + 0.5 * env));
         cairo_fill(cr);
-        twinklePath(cr, x, y, 3 * env + 0.5);
-        src(cr, kWhite.withAlpha(env));
+        sparklePath(cr, x, y, 3 * env + 0.5);
+        setColour(cr, kWhite.withAlpha(env));
         cairo_fill(cr);
     }
     // Tiny glints left hanging at the end.
@@ -832,7 +689,7 @@ void drawBurst(cairo_t* cr, double cx, double cy, int i) {
         double x = cx + std::cos(ang) * (r0 + age), y = cy + std::sin(ang) * (r0 + age) - age * 0.6;
         circlePath(cr, x, y, 1.6 * fade + 0.5);
         outlineUnder(cr, 0.5, kOutline.withAlpha(0.3 * fade));
-        src(cr, Rgba{1, 0.94, 0.7, fade});
+        setColour(cr, Rgba{1, 0.94, 0.7, fade});
         cairo_fill(cr);
     }
 }
@@ -892,7 +749,7 @@ void drawHill(cairo_t* cr, double w, double baseY, double amp, double freq, doub
         if (x == -10) cairo_move_to(cr, x, y);
         else cairo_line_to(cr, x, y);
     }
-    src(cr, top.lighter(0.45).withAlpha(0.7));
+    setColour(cr, top.lighter(0.45).withAlpha(0.7));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
 }
@@ -908,7 +765,7 @@ void drawGrassTuft(cairo_t* cr, double x, double y, double h, Rgba c) {
         cairo_curve_to(cr, bx + tip * 0.4, y - hh * 0.7, bx + h * 0.08, y - hh * 0.4, bx + h * 0.1, y);
         cairo_close_path(cr);
     }
-    src(cr, c);
+    setColour(cr, c);
     cairo_fill(cr);
 }
 
@@ -919,13 +776,13 @@ void drawFlower(cairo_t* cr, double x, double y, double r, Rgba petal, bool outl
         circlePath(cr, x + std::cos(a) * r * 0.62, y + std::sin(a) * r * 0.62, r * 0.5);
     }
     if (outlined) outlineUnder(cr, 0.8, kOutline.withAlpha(0.8));
-    src(cr, petal);
+    setColour(cr, petal);
     cairo_fill(cr);
     circlePath(cr, x, y, r * 0.36);
-    src(cr, hex(0xFFD23F));
+    setColour(cr, hex(0xFFD23F));
     cairo_fill_preserve(cr);
     if (outlined) {
-        src(cr, hex(0xE89A1C));
+        setColour(cr, hex(0xE89A1C));
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);
     } else {
@@ -948,25 +805,25 @@ void drawBird(cairo_t* cr, double x, double y, double s, Rgba body, Rgba belly, 
     cairo_curve_to(cr, -1.15, 0.5, -0.95, 0.4, -0.7, 0.3);
     cairo_close_path(cr);
     cairo_set_line_width(cr, 0.06);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_stroke_preserve(cr);
-    src(cr, wing);
+    setColour(cr, wing);
     cairo_fill(cr);
     // Body.
     circlePath(cr, 0, 0, 1);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_set_line_width(cr, 0.07);
     cairo_stroke_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_radial(-0.35, -0.45, 0, 0, 0, 1.05);
-    stop(g, 0, body.lighter(0.45));
-    stop(g, 0.6, body);
-    stop(g, 1, body.darker(0.2));
+    addStop(g, 0, body.lighter(0.45));
+    addStop(g, 0.6, body);
+    addStop(g, 1, body.darker(0.2));
     fillWith(cr, g);
     cairo_save(cr);
     circlePath(cr, 0, 0, 0.965);
     cairo_clip(cr);
     ellipsePath(cr, 0.25, 0.5, 0.72, 0.55);
-    src(cr, belly);
+    setColour(cr, belly);
     cairo_fill(cr);
     cairo_restore(cr);
     // Head tuft.
@@ -975,10 +832,10 @@ void drawBird(cairo_t* cr, double x, double y, double s, Rgba body, Rgba belly, 
     cairo_curve_to(cr, -0.05, -1.35, 0.25, -1.45, 0.35, -1.3);
     cairo_curve_to(cr, 0.25, -1.2, 0.25, -1.05, 0.3, -0.93);
     cairo_close_path(cr);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_set_line_width(cr, 0.06);
     cairo_stroke_preserve(cr);
-    src(cr, body);
+    setColour(cr, body);
     cairo_fill(cr);
     // Wing, lifted by flap.
     cairo_save(cr);
@@ -990,37 +847,37 @@ void drawBird(cairo_t* cr, double x, double y, double s, Rgba body, Rgba belly, 
     cairo_curve_to(cr, -0.7, 0.05, -0.72, 0.12, -0.62, 0.2);
     cairo_curve_to(cr, -0.4, 0.35, 0.05, 0.35, 0.2, 0);
     cairo_close_path(cr);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_set_line_width(cr, 0.06);
     cairo_stroke_preserve(cr);
-    src(cr, wing);
+    setColour(cr, wing);
     cairo_fill(cr);
     cairo_restore(cr);
     // Eye, cheek, beak.
     circlePath(cr, 0.42, -0.28, 0.2);
-    src(cr, kWhite);
+    setColour(cr, kWhite);
     cairo_fill_preserve(cr);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_set_line_width(cr, 0.05);
     cairo_stroke(cr);
     circlePath(cr, 0.47, -0.26, 0.11);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_fill(cr);
     circlePath(cr, 0.5, -0.3, 0.04);
-    src(cr, kWhite);
+    setColour(cr, kWhite);
     cairo_fill(cr);
     ellipsePath(cr, 0.5, 0.05, 0.15, 0.09);
-    src(cr, hex(0xFF7F9E).withAlpha(0.6));
+    setColour(cr, hex(0xFF7F9E).withAlpha(0.6));
     cairo_fill(cr);
     cairo_new_path(cr);
     cairo_move_to(cr, 0.85, -0.22);
     cairo_curve_to(cr, 1.1, -0.18, 1.3, -0.08, 1.32, -0.04);
     cairo_curve_to(cr, 1.15, 0.04, 1.0, 0.06, 0.86, 0.04);
     cairo_close_path(cr);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_set_line_width(cr, 0.06);
     cairo_stroke_preserve(cr);
-    src(cr, hex(0xFF9A3C));
+    setColour(cr, hex(0xFF9A3C));
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -1031,7 +888,7 @@ void speckle(cairo_t* cr, double x0, double y0, double w, double h, int count, R
     for (int i = 0; i < count; ++i) {
         double x = x0 + rng.range(0, w), y = y0 + rng.range(0, h), r = rng.range(0.6, 1.6);
         circlePath(cr, x, y, r);
-        src(cr, c.withAlpha(c.a * rng.range(0.3, 1.0)));
+        setColour(cr, c.withAlpha(c.a * rng.range(0.3, 1.0)));
         cairo_fill(cr);
     }
 }
@@ -1100,9 +957,9 @@ void drawCoverBackground(cairo_t* cr, double w, double h) {
     circlePath(cr, sx, sy, 44);
     outlineUnder(cr, 1.0, kOutline.withAlpha(0.6));
     cairo_pattern_t* disc = cairo_pattern_create_radial(sx - 14, sy - 16, 0, sx, sy, 46);
-    stop(disc, 0, hex(0xFFFBE0));
-    stop(disc, 0.6, hex(0xFFE46B));
-    stop(disc, 1, hex(0xFFC53A));
+    addStop(disc, 0, hex(0xFFFBE0));
+    addStop(disc, 0.6, hex(0xFFE46B));
+    addStop(disc, 1, hex(0xFFC53A));
     fillWith(cr, disc);
     // A rainbow over the meadow.
     const auto& bands = content::kRainbow;
@@ -1110,7 +967,7 @@ void drawCoverBackground(cairo_t* cr, double w, double h) {
     for (int i = 0; i < 6; ++i) {
         cairo_new_path(cr);
         cairo_arc(cr, rcx, rcy, r0 - i * 11, kPi, 2 * kPi);
-        src(cr, hex(bands[i], 0.42));
+        setColour(cr, hex(bands[i], 0.42));
         cairo_set_line_width(cr, 11.5);
         cairo_stroke(cr);
     }
@@ -1125,7 +982,7 @@ void drawCoverBackground(cairo_t* cr, double w, double h) {
     auto tree = [&](double x, double y, double s) {
         cairo_rectangle(cr, x - 0.12 * s, y - 0.2 * s, 0.24 * s, 0.75 * s);
         outlineUnder(cr, 1.0);
-        src(cr, hex(0x9A6234));
+        setColour(cr, hex(0x9A6234));
         cairo_fill(cr);
         cairo_new_path(cr);
         circlePath(cr, x, y - 0.55 * s, 0.5 * s);
@@ -1215,14 +1072,14 @@ void drawFeather(cairo_t* cr, double x, double y, double len, double rot, Rgba c
     cairo_close_path(cr);
     outlineUnder(cr, 1.5);
     cairo_pattern_t* g = cairo_pattern_create_linear(-W, -L, W, 0);
-    stop(g, 0, c.lighter(0.55));
-    stop(g, 0.5, c);
-    stop(g, 1, c.darker(0.2));
+    addStop(g, 0, c.lighter(0.55));
+    addStop(g, 0.5, c);
+    addStop(g, 1, c.darker(0.2));
     fillWith(cr, g);
     // The quill.
     cairo_move_to(cr, 0, L * 0.12);
     cairo_curve_to(cr, 0, -L * 0.3, W * 0.1, -L * 0.6, W * 0.1, -L * 0.97);
-    src(cr, kWhite.withAlpha(0.85));
+    setColour(cr, kWhite.withAlpha(0.85));
     cairo_set_line_width(cr, 2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
@@ -1281,14 +1138,14 @@ void drawTitle(cairo_t* cr, double w, double h) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Drop shadow, dark outline, white sticker border, then the letters.
     allGlyphs(5);
-    src(cr, kOutline.withAlpha(0.45));
+    setColour(cr, kOutline.withAlpha(0.45));
     cairo_set_line_width(cr, fatten + 16);
     cairo_stroke(cr);
     allGlyphs(0);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_set_line_width(cr, fatten + 15);
     cairo_stroke_preserve(cr);
-    src(cr, kWhite);
+    setColour(cr, kWhite);
     cairo_set_line_width(cr, fatten + 8);
     cairo_stroke(cr);
     for (auto& g : glyphs) {
@@ -1309,13 +1166,13 @@ void drawTitle(cairo_t* cr, double w, double h) {
         cairo_push_group(cr);
         cairo_new_path(cr);
         glyphPath(cr, g, size);
-        src(cr, kWhite);
+        setColour(cr, kWhite);
         cairo_set_line_width(cr, fatten - 2);
         cairo_fill_preserve(cr);
         cairo_stroke(cr);
         ellipsePath(cr, g.x + size * 0.05, g.y + size * 0.05, size * 0.75, size * 0.5);
         cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-        src(cr, kWhite);
+        setColour(cr, kWhite);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_pop_group_to_source(cr);
@@ -1344,11 +1201,11 @@ void drawPlayButton(cairo_t* cr, double w, double h) {
     };
     // Lip (the button's thickness) and its soft shadow.
     pill(x, y + lip + 3, bw, bh);
-    src(cr, kOutline.withAlpha(0.25));
+    setColour(cr, kOutline.withAlpha(0.25));
     cairo_fill(cr);
     pill(x, y + lip, bw, bh);
     outlineUnder(cr, 1.25);
-    src(cr, green.darker(0.35));
+    setColour(cr, green.darker(0.35));
     cairo_fill(cr);
     // Face.
     pill(x, y, bw, bh);
@@ -1385,12 +1242,12 @@ void drawPlayButton(cairo_t* cr, double w, double h) {
     cairo_translate(cr, 0, 3);
     cairo_append_path(cr, path);
     cairo_restore(cr);
-    src(cr, green.darker(0.5).withAlpha(0.6));
+    setColour(cr, green.darker(0.5).withAlpha(0.6));
     cairo_set_line_width(cr, 6);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     cairo_append_path(cr, path);
-    src(cr, kOutline);
+    setColour(cr, kOutline);
     cairo_set_line_width(cr, 5);
     cairo_stroke_preserve(cr);
     fillWith(cr, vertical(mid - size * 0.4, mid + size * 0.4, {{0, kWhite}, {1, hex(0xFFF4D6)}}));
@@ -1431,8 +1288,8 @@ CONTENT_RECIPE("play-texture", ({}), ({"img/texture.plist", "img/texture.png"}),
         circlePath(cr, 0, 0, 10);
         fillWith(cr, g);
         cairo_restore(cr);
-        twinklePath(cr, 42, 10, 9);
-        src(cr, kWhite.withAlpha(0.9));
+        sparklePath(cr, 42, 10, 9);
+        setColour(cr, kWhite.withAlpha(0.9));
         cairo_fill(cr);
     });
     atlas.draw("img/guide/arrow002.png", 72, 72, [](Canvas& cv) { drawSwapArrow(cv.cr(), 36, 36); });

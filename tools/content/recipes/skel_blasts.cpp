@@ -35,11 +35,11 @@ void puff(const Canvas& c, double r, Rgba colour, double outlineWidth) {
         }
     };
     path();
-    skel::outline(c, outlineWidth * 2);
+    content::outline(c.cr(), outlineWidth * 2);
     path();
-    skel::litFill(c, colour, -r * 0.25, -r * 0.3, r * 1.2, 0, 0.4, 0.2);
+    content::litFill(c.cr(), colour, -r * 0.25, -r * 0.3, r * 1.2, 0, 0.4, 0.2);
     // A puff of light on the top left lobe.
-    skel::highlight(c, -r * 0.35, -r * 0.55, r * 0.35, r * 0.22, 0.55);
+    content::highlight(c.cr(), -r * 0.35, -r * 0.55, r * 0.35, r * 0.22, 0.55);
 }
 
 // --- explosion --------------------------------------------------------------------
@@ -47,8 +47,8 @@ void puff(const Canvas& c, double r, Rgba colour, double outlineWidth) {
 bool baozha(const content::Context& c) {
     skel::Skeleton s("baozha");
     s.region("flash", 130, 130, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 64, hex(0xFFF3C0), 1.0);
-        skel::glow(cv, 0, 0, 36, {1, 1, 1, 1}, 1.0);
+        content::glow(cv.cr(), 0, 0, 64, hex(0xFFF3C0), 1.0);
+        content::glow(cv.cr(), 0, 0, 36, {1, 1, 1, 1}, 1.0);
     });
     // The comic "boom" star: jagged, hot yellow to orange.
     s.region("burst", 120, 120, [](Canvas& cv) {
@@ -71,7 +71,7 @@ bool baozha(const content::Context& c) {
         cairo_set_source(cr, g);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(g);
-        skel::outline(cv, 3.0);
+        content::outline(cv.cr(), 3.0);
         cairo_new_path(cr);
     });
     s.region("ring", 130, 130, [](Canvas& cv) {
@@ -87,7 +87,7 @@ bool baozha(const content::Context& c) {
     s.region("fire", 40, 36, [](Canvas& cv) { puff(cv, 11, hex(0xFF8A2A), 1.8); });
     s.region("debris", 18, 10, [](Canvas& cv) {
         cv.roundedRect(-7, -3, 14, 6, 3);
-        skel::litFill(cv, hex(0xFFC83D), -2, -1, 7, 1.4, 0.6, 0.1);
+        content::litFill(cv.cr(), hex(0xFFC83D), -2, -1, 7, 1.4, 0.6, 0.1);
     });
     s.part("root");
     s.part("flash", "root").hiddenImg("flash", 0);
@@ -199,8 +199,8 @@ bool txdian(const content::Context& c) {
             cairo_stroke(cr);
         });
     s.region("spark", 40, 40, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 19, hex(0x6FC8FF), 1.0);
-        skel::twinklePath(cv, 0, 0, 16, 0.14);
+        content::glow(cv.cr(), 0, 0, 19, hex(0x6FC8FF), 1.0);
+        content::twinklePath(cv.cr(), 0, 0, 16, 0.14);
         cv.setColor({1, 1, 1, 1});
         cairo_fill(cv.cr());
     });
@@ -316,17 +316,17 @@ bool lianji(const content::Context& c) {
                 cairo_fill(cr);
                 cairo_pattern_destroy(g);
             }
-            skel::glow(cv, 0, 0, 70, hex(0xFFF6D0), 0.8);
+            content::glow(cv.cr(), 0, 0, 70, hex(0xFFF6D0), 0.8);
         });
     }
     s.region("star", 26, 26, [](Canvas& cv) {
         cv.starPath(0, 0, 11.5, 5);
-        skel::litFill(cv, hex(0xFFD23F), -2, -2, 11, 1.8, 0.6, 0.15);
-        skel::highlight(cv, -3, -3, 2.5, 1.8, 0.8);
+        content::litFill(cv.cr(), hex(0xFFD23F), -2, -2, 11, 1.8, 0.6, 0.15);
+        content::highlight(cv.cr(), -3, -3, 2.5, 1.8, 0.8);
     });
     s.region("twinkle", 20, 20, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 9, {1, 1, 1, 1}, 0.7);
-        skel::twinklePath(cv, 0, 0, 8.5, 0.15);
+        content::glow(cv.cr(), 0, 0, 9, {1, 1, 1, 1}, 0.7);
+        content::twinklePath(cv.cr(), 0, 0, 8.5, 0.15);
         cv.setColor({1, 1, 1, 1});
         cairo_fill(cv.cr());
     });

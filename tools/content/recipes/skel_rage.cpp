@@ -60,7 +60,7 @@ void electric(const Canvas& c, Rgba colour, double width) {
 
 void draw(skel::Skeleton& s) {
     // --- fire ---
-    s.region("fire_glow", 150, 150, [](Canvas& c) { skel::glow(c, 0, 0, 74, hex(0xFF8A2A), 0.75); });
+    s.region("fire_glow", 150, 150, [](Canvas& c) { content::glow(c.cr(), 0, 0, 74, hex(0xFF8A2A), 0.75); });
     // Tongues anchored at their base; they rise, as fire does.
     s.region("flame", 36, 54, 18, 46, [](Canvas& c) {
         cairo_t* cr = c.cr();
@@ -81,7 +81,7 @@ void draw(skel::Skeleton& s) {
         cairo_pattern_destroy(g);
     });
     s.region("ember", 12, 12, [](Canvas& c) {
-        skel::glow(c, 0, 0, 6, hex(0xFFB347), 1.0);
+        content::glow(c.cr(), 0, 0, 6, hex(0xFFB347), 1.0);
         cairo_arc(c.cr(), 0, 0, 1.8, 0, 2 * kPi);
         c.setColor(hex(0xFFF6C8));
         cairo_fill(c.cr());
@@ -97,7 +97,7 @@ void draw(skel::Skeleton& s) {
     });
 
     // --- lightning ---
-    s.region("volt_glow", 150, 150, [](Canvas& c) { skel::glow(c, 0, 0, 74, hex(0x3FA8FF), 0.7); });
+    s.region("volt_glow", 150, 150, [](Canvas& c) { content::glow(c.cr(), 0, 0, 74, hex(0x3FA8FF), 0.7); });
     for (int v = 0; v < 2; ++v)
         s.region(v == 0 ? "arc_a" : "arc_b", 140, 140, [v](Canvas& c) {
             // A crackling ring: a jagged circle broken into three arcs.
@@ -126,12 +126,12 @@ void draw(skel::Skeleton& s) {
 
     // --- colours ---
     s.region("hue_glow", 150, 150, [](Canvas& c) {
-        skel::glow(c, 0, 0, 74, hex(0xB8F27A), 0.6);
-        skel::glow(c, 0, 0, 50, hex(0xFFFFFF), 0.35);
+        content::glow(c.cr(), 0, 0, 74, hex(0xB8F27A), 0.6);
+        content::glow(c.cr(), 0, 0, 50, hex(0xFFFFFF), 0.35);
     });
     for (int i = 0; i < 6; ++i)
         s.region("orb" + std::to_string(i + 1), 24, 24, [c = content::ballColour(i + 1)](Canvas& cv) {
-            skel::glow(cv, 0, 0, 12, c.lighter(0.4), 0.8);
+            content::glow(cv.cr(), 0, 0, 12, c.lighter(0.4), 0.8);
             cv.glossyBall(0, 0, 7.5, c);
         });
     s.region("hue_ring", 132, 132, [](Canvas& c) {
@@ -146,8 +146,8 @@ void draw(skel::Skeleton& s) {
         }
     });
     s.region("twinkle", 18, 18, [](Canvas& c) {
-        skel::glow(c, 0, 0, 8, {1, 1, 1, 1}, 0.8);
-        skel::twinklePath(c, 0, 0, 7.5, 0.16);
+        content::glow(c.cr(), 0, 0, 8, {1, 1, 1, 1}, 0.8);
+        content::twinklePath(c.cr(), 0, 0, 7.5, 0.16);
         c.setColor({1, 1, 1, 1});
         cairo_fill(c.cr());
     });

@@ -34,188 +34,18 @@
 namespace {
 
 namespace fs = std::filesystem;
-using content::AtlasWriter;
-using content::BallSymbol;
-using content::Canvas;
-using content::hex;
-using content::kOutline;
-using content::Rgba;
+using namespace content;
 
-constexpr double kPi = M_PI;
+// --- things many pictures share -------------------------------------------------------
 
-// --- palette -----------------------------------------------------------------------
-
-const Rgba kCream = hex(0xFFF4D6);
-const Rgba kPanelEdge = hex(0xE7A95A);
-const Rgba kGo = hex(0x5CCF4A);
-const Rgba kSecondary = hex(0xFF9A3C);
-const Rgba kClose = hex(0xE8453C);
-const Rgba kGold = hex(0xFFD23F);
-const Rgba kGoldShade = hex(0xE89A1C);
-const Rgba kPanelText = hex(0x6B3A1F);
-const Rgba kSkyTop = hex(0x7CC8F8);
-const Rgba kSkyLow = hex(0xD8F1FF);
-const Rgba kMeadowTop = hex(0x8ED65A);
-const Rgba kMeadowLow = hex(0x4EA83A);
-const Rgba kWhite = {1, 1, 1, 1};
-
-
-// --- basic painting ------------------------------------------------------------------
-
-void setColour(cairo_t* cr, Rgba c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
-
-void stroke(cairo_t* cr, Rgba c, double width, bool preserve = false) {
-    setColour(cr, c);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    if (preserve)
-        cairo_stroke_preserve(cr);
-    else
-        cairo_stroke(cr);
-}
-
-// Fills the current path with a gradient running down and slightly to the
-// right (the light comes from the top left) and, with a width, strokes the
-// dark outline. The slant follows the height, so wide bars stay even.
-void fillV(cairo_t* cr, Rgba top, Rgba bottom, double outline = 0, Rgba line = kOutline) {
-    double x1, y1, x2, y2;
-    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-    cairo_pattern_t* g = cairo_pattern_create_linear(x1, y1, x1 + (y2 - y1) * 0.25, y2);
-    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_set_source(cr, g);
-    if (outline > 0) {
-        cairo_fill_preserve(cr);
-        stroke(cr, line, outline);
-    } else {
-        cairo_fill(cr);
-    }
-    cairo_pattern_destroy(g);
-}
-
-// The same with three stops, for bodies that want a brighter middle.
-void fillV3(cairo_t* cr, Rgba top, Rgba mid, Rgba bottom, double outline = 0) {
-    double x1, y1, x2, y2;
-    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-    cairo_pattern_t* g = cairo_pattern_create_linear(x1, y1, x1 + (y2 - y1) * 0.25, y2);
-    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, mid.r, mid.g, mid.b, mid.a);
-    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_set_source(cr, g);
-    if (outline > 0) {
-        cairo_fill_preserve(cr);
-        stroke(cr, kOutline, outline);
-    } else {
-        cairo_fill(cr);
-    }
-    cairo_pattern_destroy(g);
-}
-
-// Lit from the top left: light towards the top left of the path, shade
-// towards the bottom right.
-void fillLitBase(cairo_t* cr, Rgba base, double outline) {
-    fillV(cr, base.lighter(0.4), base.darker(0.12), outline);
-}
-
-// A soft white highlight: an ellipse that fades out to its rim.
-void glossEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, 1, 1, 1, alpha * 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
-}
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min(r, std::min(w, h) / 2);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
-void circle(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_close_path(cr);
-}
-
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5,
-              double turn = 0) {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i < points * 2; ++i) {
-        double a = -kPi / 2 + turn + i * kPi / points;
-        double rad = (i % 2 == 0) ? outer : inner;
-        double px = cx + std::cos(a) * rad, py = cy + std::sin(a) * rad;
-        if (i == 0)
-            cairo_move_to(cr, px, py);
-        else
-            cairo_line_to(cr, px, py);
-    }
-    cairo_close_path(cr);
-}
-
-// A star with slightly rounded points: a star path stroked with a round
-// join in its own fill colour before the outline goes on.
+// A star lit from the top left, outlined.
 void softStar(cairo_t* cr, double cx, double cy, double outer, double inner, Rgba top, Rgba bottom,
               double outline) {
     starPath(cr, cx, cy, outer, inner);
     fillV(cr, top, bottom, outline);
 }
 
-// --- text ------------------------------------------------------------------------------
-
-enum class Align { Left, Centre, Right };
-
-// Text with a gradient fill and the dark outline under it, centred on its
-// ink box vertically and aligned on x by its ink box too, so short words sit
-// exactly where a badge or a button expects them.
-bool label(cairo_t* cr, const std::string& s, const fs::path& font, double size, double x, double cy,
-           Rgba top, Rgba bottom, double outline, Align align = Align::Centre, Rgba line = kOutline) {
-    cairo_font_face_t* face = content::fontFace(font);
-    if (!face) return false;
-    cairo_save(cr);
-    cairo_set_font_face(cr, face);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s.c_str(), &e);
-    double left = align == Align::Left ? x : align == Align::Right ? x - e.width : x - e.width / 2;
-    double px = left - e.x_bearing, py = cy - e.height / 2 - e.y_bearing;
-    cairo_move_to(cr, px, py);
-    cairo_text_path(cr, s.c_str());
-    if (outline > 0) stroke(cr, line, outline * 2, true);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, py + e.y_bearing, 0, py + e.y_bearing + e.height);
-    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
-    return true;
-}
-
-fs::path titleFont() {
-    return content::titleFontFile();
-}
-fs::path bodyFont() {
-    return content::bodyFontFile();
-}
-
-// --- things many pictures share -------------------------------------------------------
-
-void heartPath(cairo_t* cr, double cx, double cy, double s) {
+void heartSymbolPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy + 0.78 * s);
     cairo_curve_to(cr, cx - 1.15 * s, cy + 0.05 * s, cx - 0.7 * s, cy - 0.95 * s, cx, cy - 0.38 * s);
@@ -249,7 +79,7 @@ void ballSymbol(cairo_t* cr, int type, double cx, double cy, double r) {
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     switch (content::ballLook(type).symbol) {
         case BallSymbol::Heart:
-            heartPath(cr, cx, cy + 0.05 * s, s);
+            heartSymbolPath(cr, cx, cy + 0.05 * s, s);
             cairo_fill(cr);
             break;
         case BallSymbol::Star:
@@ -265,21 +95,21 @@ void ballSymbol(cairo_t* cr, int type, double cx, double cy, double r) {
             cairo_fill(cr);
             break;
         case BallSymbol::Moon:
-            circle(cr, cx, cy, s * 0.85);
+            circlePath(cr, cx, cy, s * 0.85);
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            circle(cr, cx + s * 0.45, cy - s * 0.3, s * 0.7);
+            circlePath(cr, cx + s * 0.45, cy - s * 0.3, s * 0.7);
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
             break;
         case BallSymbol::Flower:
             for (int i = 0; i < 5; ++i) {
                 double a = -kPi / 2 + i * 2 * kPi / 5;
-                circle(cr, cx + std::cos(a) * s * 0.5, cy + std::sin(a) * s * 0.5, s * 0.38);
+                circlePath(cr, cx + std::cos(a) * s * 0.5, cy + std::sin(a) * s * 0.5, s * 0.38);
                 cairo_fill(cr);
             }
             cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            circle(cr, cx, cy, s * 0.22);
+            circlePath(cr, cx, cy, s * 0.22);
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
             break;
@@ -297,7 +127,7 @@ void ball(const Canvas& c, double cx, double cy, double r, int type) {
     c.glossyBall(cx, cy, r, content::ballColour(type));
     if (type == 0) {
         cairo_save(cr);
-        circle(cr, cx, cy, r - 2);
+        circlePath(cr, cx, cy, r - 2);
         cairo_clip(cr);
         for (int i = 1; i <= 5; ++i) {
             Rgba k = content::ballColour(i).withAlpha(0.22);
@@ -318,17 +148,17 @@ void soapBubble(cairo_t* cr, double cx, double cy, double r, double rimAlpha = 0
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.0);
     cairo_pattern_add_color_stop_rgba(g, 0.65, 0.78, 0.92, 1, 0.08);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.8, 1, 0.5);
-    circle(cr, cx, cy, r - 1);
+    circlePath(cr, cx, cy, r - 1);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    circle(cr, cx, cy, r - 1);
+    circlePath(cr, cx, cy, r - 1);
     stroke(cr, kOutline.withAlpha(rimAlpha), 2);
     // Shine: a curved stroke along the top left and a dot below it.
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r * 0.78, kPi * 1.08, kPi * 1.42);
     stroke(cr, {1, 1, 1, 0.9}, std::max(2.0, r * 0.09));
-    circle(cr, cx - r * 0.72, cy - r * 0.05, std::max(1.2, r * 0.05));
+    circlePath(cr, cx - r * 0.72, cy - r * 0.05, std::max(1.2, r * 0.05));
     setColour(cr, {1, 1, 1, 0.85});
     cairo_fill(cr);
     // Rim light at the bottom right.
@@ -340,10 +170,10 @@ void soapBubble(cairo_t* cr, double cx, double cy, double r, double rimAlpha = 0
 // A glossy round button body (pause, close) in a base colour.
 void roundButton(cairo_t* cr, double cx, double cy, double r, Rgba base) {
     // Lip: a darker ring below makes it read as pressable.
-    circle(cr, cx, cy + 2, r);
+    circlePath(cr, cx, cy + 2, r);
     setColour(cr, base.darker(0.45));
     cairo_fill(cr);
-    circle(cr, cx, cy, r);
+    circlePath(cr, cx, cy, r);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r * 1.05);
     Rgba l = base.lighter(0.4), d = base.darker(0.15);
     cairo_pattern_add_color_stop_rgba(g, 0, l.r, l.g, l.b, 1);
@@ -367,7 +197,7 @@ void pillButton(const Canvas& c, Rgba base, const std::string& word, double text
     fillV(cr, base.lighter(0.35), base.darker(0.1), 2);
     roundedRect(cr, 8, 4.5, w - 16, (h - 6) * 0.42, (h - 6) * 0.21);
     fillV(cr, {1, 1, 1, 0.55}, {1, 1, 1, 0.08});
-    label(cr, word, titleFont(), textSize, w / 2, (h - 6) / 2 + 1.5, kWhite, hex(0xFFF4D6), 2.2);
+    label(cr, word, titleFontFile(), textSize, w / 2, (h - 6) / 2 + 1.5, kWhite, hex(0xFFF4D6), 2.2);
 }
 
 // A fat arrow from (x1, y1) to (x2, y2): shaft of the given width, head
@@ -434,9 +264,9 @@ void stopwatch(cairo_t* cr, double cx, double cy, double r, double frac) {
     cairo_restore(cr);
     roundedRect(cr, cx - r * 0.1, cy - r * 1.08, r * 0.2, r * 0.14, 1);
     fillLitBase(cr, kSecondary, 1.2);
-    circle(cr, cx, cy, r);
+    circlePath(cr, cx, cy, r);
     fillLitBase(cr, kSecondary, 2);
-    circle(cr, cx, cy, r * 0.76);
+    circlePath(cr, cx, cy, r * 0.76);
     fillV(cr, kWhite, hex(0xE9EEF5), 1.5);
     if (frac > 0) {
         cairo_new_path(cr);
@@ -457,7 +287,7 @@ void stopwatch(cairo_t* cr, double cx, double cy, double r, double frac) {
     cairo_line_to(cr, cx + std::cos(-kPi / 2 + frac * 2 * kPi) * r * 0.55,
                   cy + std::sin(-kPi / 2 + frac * 2 * kPi) * r * 0.55);
     stroke(cr, kOutline, std::max(1.5, r * 0.1));
-    circle(cr, cx, cy, std::max(1.5, r * 0.1));
+    circlePath(cr, cx, cy, std::max(1.5, r * 0.1));
     setColour(cr, kOutline);
     cairo_fill(cr);
     glossEllipse(cr, cx - r * 0.35, cy - r * 0.45, r * 0.35, r * 0.2, 0.8);
@@ -465,10 +295,10 @@ void stopwatch(cairo_t* cr, double cx, double cy, double r, double frac) {
 
 // A small green "+N" badge: adding something.
 void plusBadge(cairo_t* cr, double cx, double cy, double r, const std::string& text, double size) {
-    circle(cr, cx, cy, r);
+    circlePath(cr, cx, cy, r);
     fillLitBase(cr, kGo, 1.8);
     glossEllipse(cr, cx - r * 0.3, cy - r * 0.45, r * 0.5, r * 0.25, 0.6);
-    label(cr, text, titleFont(), size, cx, cy + 0.5, kWhite, hex(0xF0FFE8), 1.6);
+    label(cr, text, titleFontFile(), size, cx, cy + 0.5, kWhite, hex(0xF0FFE8), 1.6);
 }
 
 // The bird that sits in a bubble on rescue stages: round, yellow, friendly.
@@ -479,13 +309,13 @@ void littleBird(cairo_t* cr, double cx, double cy, double s, bool flying = false
     cairo_line_to(cr, cx - s * 1.2, cy + s * 0.3);
     cairo_close_path(cr);
     fillLitBase(cr, hex(0xF2A93B), 1.5);
-    circle(cr, cx, cy, s);
+    circlePath(cr, cx, cy, s);
     fillLitBase(cr, hex(0xFFD84A), 1.8);
     // Belly.
     cairo_save(cr);
     cairo_translate(cr, cx + s * 0.15, cy + s * 0.4);
     cairo_scale(cr, s * 0.6, s * 0.45);
-    circle(cr, 0, 0, 1);
+    circlePath(cr, 0, 0, 1);
     cairo_restore(cr);
     setColour(cr, hex(0xFFF4D6));
     cairo_fill(cr);
@@ -494,14 +324,14 @@ void littleBird(cairo_t* cr, double cx, double cy, double s, bool flying = false
     cairo_translate(cr, cx - s * 0.2, cy + (flying ? -s * 0.35 : s * 0.1));
     cairo_rotate(cr, flying ? -0.9 : -0.2);
     cairo_scale(cr, s * 0.55, s * 0.32);
-    circle(cr, 0, 0, 1);
+    circlePath(cr, 0, 0, 1);
     cairo_restore(cr);
     fillLitBase(cr, hex(0xF2B23B), 1.5);
     // Eye and beak.
-    circle(cr, cx + s * 0.38, cy - s * 0.25, s * 0.16);
+    circlePath(cr, cx + s * 0.38, cy - s * 0.25, s * 0.16);
     setColour(cr, kOutline);
     cairo_fill(cr);
-    circle(cr, cx + s * 0.42, cy - s * 0.3, s * 0.06);
+    circlePath(cr, cx + s * 0.42, cy - s * 0.3, s * 0.06);
     setColour(cr, kWhite);
     cairo_fill(cr);
     cairo_move_to(cr, cx + s * 0.8, cy - s * 0.12);
@@ -510,7 +340,7 @@ void littleBird(cairo_t* cr, double cx, double cy, double s, bool flying = false
     cairo_close_path(cr);
     fillLitBase(cr, hex(0xFF8A2A), 1.3);
     // Cheek.
-    circle(cr, cx + s * 0.2, cy + s * 0.05, s * 0.13);
+    circlePath(cr, cx + s * 0.2, cy + s * 0.05, s * 0.13);
     setColour(cr, hex(0xF27BB5).withAlpha(0.6));
     cairo_fill(cr);
     glossEllipse(cr, cx - s * 0.35, cy - s * 0.5, s * 0.35, s * 0.2, 0.7);
@@ -521,7 +351,7 @@ void fairy(cairo_t* cr, double cx, double cy, double s) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, s * 1.7);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.98, 0.7, 0.8);
     cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.98, 0.7, 0);
-    circle(cr, cx, cy, s * 1.7);
+    circlePath(cr, cx, cy, s * 1.7);
     cairo_set_source(cr, glow);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
@@ -530,7 +360,7 @@ void fairy(cairo_t* cr, double cx, double cy, double s) {
         cairo_translate(cr, cx + side * s * 0.55, cy - s * 0.15);
         cairo_rotate(cr, side * -0.5);
         cairo_scale(cr, s * 0.5, s * 0.8);
-        circle(cr, 0, 0, 1);
+        circlePath(cr, 0, 0, 1);
         cairo_restore(cr);
         setColour(cr, {0.85, 0.97, 1, 0.85});
         cairo_fill_preserve(cr);
@@ -539,16 +369,16 @@ void fairy(cairo_t* cr, double cx, double cy, double s) {
     // Body: a drop, head on top.
     dropPath(cr, cx, cy + s * 0.35, s * 0.65);
     fillLitBase(cr, hex(0x6FD05A), 1.4);
-    circle(cr, cx, cy - s * 0.35, s * 0.42);
+    circlePath(cr, cx, cy - s * 0.35, s * 0.42);
     fillLitBase(cr, hex(0xFFE2C4), 1.4);
-    circle(cr, cx - s * 0.14, cy - s * 0.35, s * 0.07);
-    circle(cr, cx + s * 0.14, cy - s * 0.35, s * 0.07);
+    circlePath(cr, cx - s * 0.14, cy - s * 0.35, s * 0.07);
+    circlePath(cr, cx + s * 0.14, cy - s * 0.35, s * 0.07);
     setColour(cr, kOutline);
     cairo_fill(cr);
     cairo_move_to(cr, cx, cy - s * 0.77);
     cairo_curve_to(cr, cx + s * 0.1, cy - s * 1.0, cx + s * 0.3, cy - s * 1.05, cx + s * 0.35, cy - s * 0.95);
     stroke(cr, kOutline, 1.2);
-    circle(cr, cx + s * 0.37, cy - s * 0.95, s * 0.1);
+    circlePath(cr, cx + s * 0.37, cy - s * 0.95, s * 0.1);
     setColour(cr, kGold);
     cairo_fill(cr);
 }
@@ -557,12 +387,12 @@ void fairy(cairo_t* cr, double cx, double cy, double s) {
 void popBurst(cairo_t* cr, double cx, double cy, double r, Rgba colour) {
     starPath(cr, cx, cy, r, r * 0.55, 8, 0.2);
     fillV(cr, colour.lighter(0.45), colour, 1.5);
-    circle(cr, cx, cy, r * 0.35);
+    circlePath(cr, cx, cy, r * 0.35);
     setColour(cr, {1, 1, 1, 0.85});
     cairo_fill(cr);
     for (int i = 0; i < 5; ++i) {
         double a = 0.5 + i * 1.25;
-        circle(cr, cx + std::cos(a) * r * 1.3, cy + std::sin(a) * r * 1.3, r * 0.12);
+        circlePath(cr, cx + std::cos(a) * r * 1.3, cy + std::sin(a) * r * 1.3, r * 0.12);
         setColour(cr, colour);
         cairo_fill_preserve(cr);
         stroke(cr, kOutline, 1);
@@ -574,7 +404,7 @@ void popBurst(cairo_t* cr, double cx, double cy, double r, Rgba colour) {
 void aimDots(cairo_t* cr, double x1, double y1, double x2, double y2, int n, double r) {
     for (int i = 0; i < n; ++i) {
         double t = (i + 0.5) / n;
-        circle(cr, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, r * (0.6 + 0.4 * t));
+        circlePath(cr, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, r * (0.6 + 0.4 * t));
         setColour(cr, kWhite);
         cairo_fill_preserve(cr);
         stroke(cr, kOutline.withAlpha(0.7), 1);
@@ -622,7 +452,7 @@ void drawTopBar(const Canvas& c) {
     cairo_fill(cr);
     // Little stitches along the top give the band some make.
     for (double x = 10; x < w; x += 24) {
-        circle(cr, x, 5, 1.4);
+        circlePath(cr, x, 5, 1.4);
         setColour(cr, kPanelEdge.withAlpha(0.55));
         cairo_fill(cr);
     }
@@ -659,11 +489,11 @@ void drawBottomPanel(const Canvas& c) {
             double x = fx + k * 5, y = edge(x, 20, 3.5) + 10 + k;
             for (int i = 0; i < 5; ++i) {
                 double a = i * 2 * kPi / 5;
-                circle(cr, x + std::cos(a) * 2.6, y + std::sin(a) * 2.6, 2);
+                circlePath(cr, x + std::cos(a) * 2.6, y + std::sin(a) * 2.6, 2);
                 setColour(cr, k < 0 ? kWhite : hex(0xFFF0A0));
                 cairo_fill(cr);
             }
-            circle(cr, x, y, 1.6);
+            circlePath(cr, x, y, 1.6);
             setColour(cr, k < 0 ? kGold : hex(0xF27BB5));
             cairo_fill(cr);
         }
@@ -680,7 +510,7 @@ void drawBottomPanel(const Canvas& c) {
 }
 
 void drawScoreCaption(const Canvas& c) {
-    label(c.cr(), "SCORE", titleFont(), 21, c.width() / 2.0, c.height() / 2.0, hex(0xFFF6C8), kGoldShade,
+    label(c.cr(), "SCORE", titleFontFile(), 21, c.width() / 2.0, c.height() / 2.0, hex(0xFFF6C8), kGoldShade,
           2.4);
 }
 
@@ -780,12 +610,12 @@ void drawPropBubble(const Canvas& c) {
 void drawCountBadge(const Canvas& c) {
     cairo_t* cr = c.cr();
     double cx = 17, cy = c.height() - 20;
-    circle(cr, cx, cy + 1.5, 14.5);
+    circlePath(cr, cx, cy + 1.5, 14.5);
     setColour(cr, kClose.darker(0.5));
     cairo_fill(cr);
-    circle(cr, cx, cy, 14.5);
+    circlePath(cr, cx, cy, 14.5);
     fillLitBase(cr, kClose, 2);
-    circle(cr, cx, cy, 11.5);
+    circlePath(cr, cx, cy, 11.5);
     stroke(cr, {1, 1, 1, 0.35}, 1.2);
     glossEllipse(cr, cx - 5, cy - 7, 7, 4, 0.55);
 }
@@ -818,7 +648,7 @@ void drawMaxMark(const Canvas& c) {
     roundedRect(cr, 5, 2.5, w - 10, h * 0.3, h * 0.15);
     setColour(cr, {1, 1, 1, 0.45});
     cairo_fill(cr);
-    label(cr, "MAX", titleFont(), 11.5, w / 2, h / 2 + 0.5, kWhite, hex(0xF0FFE8), 1.4);
+    label(cr, "MAX", titleFontFile(), 11.5, w / 2, h / 2 + 0.5, kWhite, hex(0xF0FFE8), 1.4);
 }
 
 // The time board slides in at the right edge; its label sits at (37, 53)
@@ -909,13 +739,13 @@ void iconAim(const Canvas& c) {
     cairo_t* cr = c.cr();
     aimDots(cr, 6, 60, 27, 37, 4, 3.2);
     double cx = 37, cy = 27, r = 19;
-    circle(cr, cx, cy, r);
+    circlePath(cr, cx, cy, r);
     setColour(cr, {1, 1, 1, 0.45});
     cairo_fill(cr);
-    circle(cr, cx, cy, r);
+    circlePath(cr, cx, cy, r);
     stroke(cr, kOutline, 7.5, true);
     stroke(cr, kClose, 4);
-    circle(cr, cx, cy, r * 0.45);
+    circlePath(cr, cx, cy, r * 0.45);
     stroke(cr, kOutline, 5, true);
     stroke(cr, kClose.lighter(0.2), 2);
     for (int i = 0; i < 4; ++i) {
@@ -925,7 +755,7 @@ void iconAim(const Canvas& c) {
         stroke(cr, kOutline, 5.5, true);
         stroke(cr, kWhite, 2.4);
     }
-    circle(cr, cx, cy, 3);
+    circlePath(cr, cx, cy, 3);
     fillLitBase(cr, kClose, 1.4);
     glossEllipse(cr, cx - 8, cy - 11, 6, 3, 0.8);
 }
@@ -955,7 +785,7 @@ void iconRainbow(const Canvas& c) {
     cairo_t* cr = c.cr();
     double cx = 32, cy = 33, r = 24;
     cairo_save(cr);
-    circle(cr, cx, cy, r - 1);
+    circlePath(cr, cx, cy, r - 1);
     cairo_clip(cr);
     // Diagonal bands of the five colours a rainbow ball can become.
     cairo_translate(cr, cx, cy);
@@ -977,7 +807,7 @@ void iconRainbow(const Canvas& c) {
     cairo_paint(cr);
     cairo_pattern_destroy(g);
     cairo_restore(cr);
-    circle(cr, cx, cy, r - 1);
+    circlePath(cr, cx, cy, r - 1);
     stroke(cr, kOutline.withAlpha(0.9), 2);
     glossEllipse(cr, cx - r * 0.36, cy - r * 0.42, r * 0.38, r * 0.24, 0.95);
     twinkle(cr, 53, 10, 6, hex(0xFFF6B0));
@@ -1225,7 +1055,7 @@ void slingshot(const Canvas& c, double cx, double baseY, int ballType, double r 
 }
 
 void captionNumber(cairo_t* cr, const std::string& s, double x, double y, double size, Rgba fill = kWhite) {
-    label(cr, s, titleFont(), size, x, y, fill, fill.darker(0.12), 2.2);
+    label(cr, s, titleFontFile(), size, x, y, fill, fill.darker(0.12), 2.2);
 }
 
 // Motion lines under a ball flying up.
@@ -1270,7 +1100,7 @@ void pictureSprites(const Canvas& c) {
     roundedRect(cr, 206, 132, 124, 56, 24);
     fillV(cr, hex(0xFFF9E8), hex(0xF3D6A0), 2);
     ball(c, 236, 160, 16, 4);
-    label(cr, "x", titleFont(), 18, 261, 161, kPanelText, kPanelText, 0);
+    label(cr, "x", titleFontFile(), 18, 261, 161, kPanelText, kPanelText, 0);
     captionNumber(cr, "12", 294, 159, 26);
 }
 
@@ -1336,7 +1166,7 @@ void pictureSinking(const Canvas& c) {
     cairo_close_path(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     fillLitBase(cr, kGold, 2.5);
-    label(cr, "!", titleFont(), 24, 290, 146, kOutline, kOutline, 0);
+    label(cr, "!", titleFontFile(), 24, 290, 146, kOutline, kOutline, 0);
     slingshot(c, 150, 222, 6);
     aimDots(cr, 150, 156, 170, 112, 4, 3);
 }
@@ -1424,7 +1254,7 @@ bool writeDigitStrip(const fs::path& out, int cellW, int cellH, double size, Rgb
     const std::string chars = "./0123456789:";
     Canvas c(cellW * static_cast<int>(chars.size()), cellH);
     cairo_t* cr = c.cr();
-    cairo_font_face_t* face = content::fontFace(titleFont());
+    cairo_font_face_t* face = content::fontFace(titleFontFile());
     if (!face) return false;
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
@@ -1471,7 +1301,7 @@ bool writeDigitStrip(const fs::path& out, int cellW, int cellH, double size, Rgb
 bool writeTipsFont(const fs::path& fnt, const fs::path& png) {
     const double size = 24, outline = 2;
     const int pageW = 512;
-    cairo_font_face_t* face = content::fontFace(bodyFont());
+    cairo_font_face_t* face = content::fontFace(bodyFontFile());
     if (!face) return false;
     // Measure first.
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
