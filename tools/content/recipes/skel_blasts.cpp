@@ -15,11 +15,8 @@ using skel::Anim;
 using skel::Canvas;
 using skel::Rgba;
 
-constexpr double kPi = 3.14159265358979;
+using content::kPi;
 
-double rad(double deg) {
-    return deg * kPi / 180;
-}
 
 // A cartoon puff: overlapping circles as one shape. The outline is stroked
 // first and the fill laid over it, so only the outer edge keeps a line.
@@ -117,7 +114,7 @@ bool baozha(const content::Context& c) {
     a.color("ring").a(0, 0).a(0.04, 1).a(0.18, 0.9, kIn).a(0.4, 0);
     for (int i = 0; i < kSmoke; ++i) {
         std::string p = "smoke" + std::to_string(i + 1);
-        double ang = rad(30 + i * 60), r = 48 + (i % 2) * 10, t0 = 0.05;
+        double ang = content::deg(30 + i * 60), r = 48 + (i % 2) * 10, t0 = 0.05;
         show(p, "smoke");
         a.translate(p)
             .k(t0, std::cos(ang) * 10, std::sin(ang) * 10, kOut)
@@ -127,7 +124,7 @@ bool baozha(const content::Context& c) {
     }
     for (int i = 0; i < kFire; ++i) {
         std::string p = "fire" + std::to_string(i + 1);
-        double ang = rad(10 + i * 72), r = 30 + (i % 2) * 8;
+        double ang = content::deg(10 + i * 72), r = 30 + (i % 2) * 8;
         show(p, "fire");
         a.translate(p).k(0, 0, 0, kOut).k(0.3, std::cos(ang) * r, std::sin(ang) * r);
         a.scale(p).k(0, 0.3, skel::kBackOut).k(0.12, 1.25, kInOut).k(0.34, 0.2);
@@ -135,7 +132,7 @@ bool baozha(const content::Context& c) {
     }
     for (int i = 0; i < kDebris; ++i) {
         std::string p = "debris" + std::to_string(i + 1);
-        double ang = rad(15 + i * 45), r = 86 + (i % 3) * 8;
+        double ang = content::deg(15 + i * 45), r = 86 + (i % 3) * 8;
         show(p, "debris");
         a.translate(p)
             .k(0, std::cos(ang) * 12, std::sin(ang) * 12, kOut)
@@ -363,7 +360,7 @@ bool lianji(const content::Context& c) {
         for (int i = 0; i < kStars; ++i) {
             std::string p = "star" + std::to_string(i + 1);
             if (i >= stars) continue;  // unkeyed parts stay hidden
-            double ang = rad(90 + i * 360.0 / stars + 10 * level), r = 100 + (i % 2) * 24;
+            double ang = content::deg(90 + i * 360.0 / stars + 10 * level), r = 100 + (i % 2) * 24;
             a.image(p).k(0, i % 2 ? "twinkle" : "star");
             a.translate(p)
                 .k(0.04, std::cos(ang) * 20, std::sin(ang) * 14, kOut)

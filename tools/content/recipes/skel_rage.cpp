@@ -17,7 +17,7 @@ using skel::Anim;
 using skel::Canvas;
 using skel::Rgba;
 
-constexpr double kPi = 3.14159265358979;
+using content::kPi;
 
 void flamePath(const Canvas& c, double w, double h) {
     cairo_t* cr = c.cr();

@@ -18,7 +18,7 @@ using skel::Anim;
 using skel::Canvas;
 using skel::Rgba;
 
-constexpr double kPi = 3.14159265358979;
+using content::kPi;
 
 // --- slingshot ------------------------------------------------------------------------
 
