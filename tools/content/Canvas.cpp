@@ -38,8 +38,8 @@ bool Canvas::savePng(const std::filesystem::path& path) const {
 bool Canvas::saveJpg(const std::filesystem::path& path, int quality) const {
     cairo_surface_flush(surface_);
     // cairo stores premultiplied BGRA in native order; SDL reads it as ARGB8888.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(surface_), width_, height_,
-                                                        32, cairo_image_surface_get_stride(surface_),
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(surface_), width_,
+                                                        height_, 32, cairo_image_surface_get_stride(surface_),
                                                         SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = IMG_SaveJPG(s, path.c_str(), quality) == 0;
@@ -65,7 +65,9 @@ bool Canvas::drawSvg(const std::filesystem::path& svg, double x, double y, doubl
     return ok;
 }
 
-void Canvas::setColor(Rgba c) const { setColour(cr_, c); }
+void Canvas::setColor(Rgba c) const {
+    setColour(cr_, c);
+}
 
 void Canvas::roundedRect(double x, double y, double w, double h, double r) const {
     content::roundedRect(cr_, x, y, w, h, r);
@@ -192,7 +194,11 @@ bool label(cairo_t* cr, const std::string& utf8, const std::filesystem::path& fo
     return true;
 }
 
-std::filesystem::path titleFontFile() { return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"; }
-std::filesystem::path bodyFontFile() { return "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"; }
+std::filesystem::path titleFontFile() {
+    return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+}
+std::filesystem::path bodyFontFile() {
+    return "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+}
 
 }  // namespace content

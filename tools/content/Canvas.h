@@ -30,7 +30,9 @@ Rgba hex(unsigned rgb, double a = 1.0);
 Rgba hsv(double h, double s, double v, double a = 1);
 
 inline constexpr double kPi = 3.14159265358979323846;
-inline double deg(double degrees) { return degrees * kPi / 180.0; }
+inline double deg(double degrees) {
+    return degrees * kPi / 180.0;
+}
 
 // --- the palette (docs/art.md) ----------------------------------------------------
 
@@ -103,7 +105,8 @@ enum class Align { Left, Centre, Right };
 // short words sit exactly where a badge or a button expects them. False when
 // the font cannot be opened.
 bool label(cairo_t* cr, const std::string& utf8, const std::filesystem::path& font, double size, double x,
-           double cy, Rgba top, Rgba bottom, double outline, Align align = Align::Centre, Rgba line = kOutline);
+           double cy, Rgba top, Rgba bottom, double outline, Align align = Align::Centre,
+           Rgba line = kOutline);
 
 // --- paths (added to the current path) ---------------------------------------------
 

@@ -58,7 +58,8 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 void roundedPolygon(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double round) {
     const std::size_t n = pts.size();
     auto lerp = [](std::pair<double, double> a, std::pair<double, double> b, double t) {
-        return std::pair<double, double>{a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t};
+        return std::pair<double, double>{a.first + (b.first - a.first) * t,
+                                         a.second + (b.second - a.second) * t};
     };
     cairo_new_sub_path(cr);
     for (std::size_t i = 0; i < n; ++i) {
@@ -120,9 +121,13 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
 
 // --- paint ----------------------------------------------------------------------------
 
-void setColour(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColour(cairo_t* cr, Rgba c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
-void addStop(cairo_pattern_t* p, double at, Rgba c) { cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a); }
+void addStop(cairo_pattern_t* p, double at, Rgba c) {
+    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
+}
 
 cairo_pattern_t* vertical(double y0, double y1, std::initializer_list<std::pair<double, Rgba>> stops) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
