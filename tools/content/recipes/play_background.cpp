@@ -2,11 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <string>
-#include <vector>
 
-#include "AtlasWriter.h"
 #include "Balls.h"
 #include "Canvas.h"
 #include "Recipe.h"

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "AtlasWriter.h"
 #include "Balls.h"
