@@ -247,13 +247,17 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgba colour, double inner
     cairo_pattern_destroy(g);
 }
 
-void highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
+namespace {
+
+// A white ellipse whose alpha falls off through the stops; the path is
+// started afresh, so nothing drawn before joins it.
+void whiteEllipse(cairo_t* cr, double cx, double cy, double rx, double ry,
+                  std::initializer_list<std::pair<double, double>> alphas) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
     cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    for (auto& a : alphas) cairo_pattern_add_color_stop_rgba(g, a.first, 1, 1, 1, a.second);
     cairo_set_source(cr, g);
     cairo_new_path(cr);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
@@ -262,19 +266,14 @@ void highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double a
     cairo_restore(cr);
 }
 
+}  // namespace
+
+void highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
+    whiteEllipse(cr, cx, cy, rx, ry, {{0, alpha}, {1, 0}});
+}
+
 void glossEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, 1, 1, 1, alpha * 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
+    whiteEllipse(cr, cx, cy, rx, ry, {{0, alpha}, {0.6, alpha * 0.6}, {1, 0}});
 }
 
 }  // namespace content
