@@ -38,8 +38,8 @@ bool Canvas::savePng(const std::filesystem::path& path) const {
 bool Canvas::saveJpg(const std::filesystem::path& path, int quality) const {
     cairo_surface_flush(surface_);
     // cairo stores premultiplied BGRA in native order; SDL reads it as ARGB8888.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(surface_), width_, height_,
-                                                        32, cairo_image_surface_get_stride(surface_),
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(surface_), width_,
+                                                        height_, 32, cairo_image_surface_get_stride(surface_),
                                                         SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = IMG_SaveJPG(s, path.c_str(), quality) == 0;
@@ -65,28 +65,16 @@ bool Canvas::drawSvg(const std::filesystem::path& svg, double x, double y, doubl
     return ok;
 }
 
-void Canvas::setColor(Rgba c) const { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a); }
+void Canvas::setColor(Rgba c) const {
+    setColour(cr_, c);
+}
 
 void Canvas::roundedRect(double x, double y, double w, double h, double r) const {
-    r = std::min(r, std::min(w, h) / 2);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr_, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr_, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr_, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr_);
+    content::roundedRect(cr_, x, y, w, h, r);
 }
 
 void Canvas::starPath(double cx, double cy, double outer, double inner, int points) const {
-    cairo_new_sub_path(cr_);
-    for (int i = 0; i < points * 2; ++i) {
-        double a = -M_PI / 2 + i * M_PI / points;
-        double rad = (i % 2 == 0) ? outer : inner;
-        double px = cx + std::cos(a) * rad, py = cy + std::sin(a) * rad;
-        if (i == 0) cairo_move_to(cr_, px, py);
-        else cairo_line_to(cr_, px, py);
-    }
-    cairo_close_path(cr_);
+    content::starPath(cr_, cx, cy, outer, inner, points);
 }
 
 void Canvas::fillLit(Rgba base, double outline) const {
@@ -182,7 +170,35 @@ void Canvas::text(const std::string& utf8, const std::filesystem::path& font, do
     cairo_restore(cr_);
 }
 
-std::filesystem::path titleFontFile() { return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"; }
-std::filesystem::path bodyFontFile() { return "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"; }
+bool label(cairo_t* cr, const std::string& utf8, const std::filesystem::path& font, double size, double x,
+           double cy, Rgba top, Rgba bottom, double outline, Align align, Rgba line) {
+    cairo_font_face_t* face = fontFace(font);
+    if (!face) return false;
+    cairo_save(cr);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, utf8.c_str(), &e);
+    double left = align == Align::Left ? x : align == Align::Right ? x - e.width : x - e.width / 2;
+    double px = left - e.x_bearing, py = cy - e.height / 2 - e.y_bearing;
+    cairo_move_to(cr, px, py);
+    cairo_text_path(cr, utf8.c_str());
+    if (outline > 0) stroke(cr, line, outline * 2, true);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, py + e.y_bearing, 0, py + e.y_bearing + e.height);
+    addStop(g, 0, top);
+    addStop(g, 1, bottom);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    return true;
+}
+
+std::filesystem::path titleFontFile() {
+    return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+}
+std::filesystem::path bodyFontFile() {
+    return "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+}
 
 }  // namespace content

@@ -5,8 +5,10 @@
 // adding a file under recipes/.
 //
 // The generator rebuilds a recipe only when something it depends on changed:
-// its own source file, the generator's shared code, or the asset sources it
-// lists. That keeps a build with no content change fast.
+// its own source file, the generator's shared code (every generator file that
+// registers no recipe: the drawing kit, the ball table, pictures several
+// recipes draw), or the asset sources it lists. That keeps a build with no
+// content change fast, and lets a recipe draw with helpers from other files.
 
 #include <filesystem>
 #include <functional>

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "Hash.h"
@@ -42,9 +43,14 @@ std::string fingerprint(const content::RecipeDef& r, const content::Context& c, 
     return h.hex();
 }
 
-// The generator's own shared code, and the helper headers recipes share: a
-// change there rebuilds everything.
+// The generator's own shared code: every file of it that does not register
+// a recipe (the drawing kit, the ball table, the pictures several recipes
+// draw). A change there rebuilds everything; a recipe file is fingerprinted
+// on its own.
 std::string sharedFingerprint() {
+    std::set<fs::path> recipeFiles;
+    for (const auto& r : content::RecipeRegistry::instance().all())
+        recipeFiles.insert(fs::path(r.sourceFile).filename());
     content::Hash h;
     fs::path dir = CONTENT_TOOL_DIR;
     std::error_code ec;
@@ -52,7 +58,7 @@ std::string sharedFingerprint() {
     for (auto& e : fs::directory_iterator(dir, ec))
         if (e.is_regular_file()) files.push_back(e.path());
     for (auto& e : fs::directory_iterator(dir / "recipes", ec))
-        if (e.is_regular_file() && e.path().extension() == ".h") files.push_back(e.path());
+        if (e.is_regular_file() && !recipeFiles.count(e.path().filename())) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& f : files) h.addPath(f);
     return h.hex();
@@ -65,11 +71,16 @@ int main(int argc, char** argv) {
     bool force = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--source") && i + 1 < argc) ctx.sourceDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) ctx.outDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--force")) force = true;
-        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
-        else std::fprintf(stderr, "contentgen: unknown option %s\n", argv[i]);
+        if (!std::strcmp(argv[i], "--source") && i + 1 < argc)
+            ctx.sourceDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            ctx.outDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--force"))
+            force = true;
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
+        else
+            std::fprintf(stderr, "contentgen: unknown option %s\n", argv[i]);
     }
     if (ctx.sourceDir.empty() || ctx.outDir.empty()) {
         std::fprintf(stderr, "usage: contentgen --source DIR --out DIR [--force] [--only NAME]\n");

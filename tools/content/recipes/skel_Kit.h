@@ -257,26 +257,6 @@ private:
 
 // The outputs a skeleton recipe promises.
 std::vector<std::string> outputsOf(const std::string& name);
-// The generator only fingerprints a recipe's own file; skeleton recipes also
-// depend on this kit, so they list its files as inputs (absolute paths).
-std::vector<std::string> kitInputs(std::vector<std::string> more = {});
-
-// --- drawing helpers shared by the skeletons --------------------------------
-
-void ellipsePath(const Canvas& c, double cx, double cy, double rx, double ry);
-// Fill the current path with a radial gradient lit from the top left of the
-// box (cx, cy, r), then stroke the outline (0: none). Keeps no path.
-void litFill(const Canvas& c, Rgba base, double cx, double cy, double r, double outline, double light = 0.45,
-             double dark = 0.25);
-// Stroke the current path (kept) with the outline colour.
-void outline(const Canvas& c, double width, double alpha = 1.0);
-// A soft radial glow, colour fading to transparent at radius r.
-void glow(const Canvas& c, double cx, double cy, double r, Rgba colour, double innerAlpha = 1.0);
-// The glossy top-left highlight of round things.
-void highlight(const Canvas& c, double cx, double cy, double rx, double ry, double alpha = 0.8);
-// A four-pointed twinkle.
-void twinklePath(const Canvas& c, double cx, double cy, double r, double waist = 0.22);
-void heartPath(const Canvas& c, double cx, double cy, double size);
 
 // Keys a value that repeats with a period that fits the animation a whole
 // number of times (near `period`), so the animation loops seamlessly and

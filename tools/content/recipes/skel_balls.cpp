@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -16,14 +17,13 @@ using skel::Anim;
 using skel::Canvas;
 using skel::Rgba;
 
-constexpr double kPi = 3.14159265358979;
-const unsigned kHues[] = {0xE8453C, 0xF7C325, 0x4CBB47, 0x3D8FE0, 0x9B59D0, 0xF27BB5};
+using content::kPi;
 
 // --- piercing arrow -----------------------------------------------------------------
 
 bool chuanci(const content::Context& c) {
     skel::Skeleton s("chuanci");
-    s.region("aura", 52, 52, [](Canvas& cv) { skel::glow(cv, 0, 0, 26, hex(0x4FB8FF), 0.6); });
+    s.region("aura", 52, 52, [](Canvas& cv) { content::glow(cv.cr(), 0, 0, 26, hex(0x4FB8FF), 0.6); });
     // An arrow straight through the ball: head out of the top, feathers below.
     s.region("arrow", 20, 50, 10, 25, [](Canvas& cv) {
         cairo_t* cr = cv.cr();
@@ -34,11 +34,11 @@ bool chuanci(const content::Context& c) {
             cairo_curve_to(cr, side * 7, 16, side * 8, 21, side * 7, 24);
             cairo_line_to(cr, 0, 20);
             cairo_close_path(cr);
-            skel::litFill(cv, hex(0xE8453C), side * 3, 19, 6, 1.4, 0.5, 0.2);
+            content::litFill(cv.cr(), hex(0xE8453C), side * 3, 19, 6, 1.4, 0.5, 0.2);
         }
         // Shaft.
         cv.roundedRect(-1.8, -12, 3.6, 34, 1.8);
-        skel::litFill(cv, hex(0xC8884A), 0, 4, 10, 1.4);
+        content::litFill(cv.cr(), hex(0xC8884A), 0, 4, 10, 1.4);
         // Head: a steel leaf point.
         cairo_new_path(cr);
         cairo_move_to(cr, 0, -24);
@@ -47,7 +47,7 @@ bool chuanci(const content::Context& c) {
         cairo_line_to(cr, -6.5, -10);
         cairo_curve_to(cr, -7, -14, -4, -19, 0, -24);
         cairo_close_path(cr);
-        skel::litFill(cv, hex(0xCFE3F2), -1, -17, 7, 1.5, 0.6, 0.3);
+        content::litFill(cv.cr(), hex(0xCFE3F2), -1, -17, 7, 1.5, 0.6, 0.3);
         cairo_new_path(cr);
         cairo_move_to(cr, 0, -22);
         cairo_line_to(cr, 0, -13);
@@ -67,7 +67,7 @@ bool chuanci(const content::Context& c) {
         cairo_pattern_destroy(g);
     });
     s.region("glint", 14, 14, [](Canvas& cv) {
-        skel::twinklePath(cv, 0, 0, 6.5, 0.15);
+        content::twinklePath(cv.cr(), 0, 0, 6.5, 0.15);
         cv.setColor({1, 1, 1, 1});
         cairo_fill(cv.cr());
     });
@@ -102,8 +102,8 @@ bool zhadan(const content::Context& c) {
     s.region("bomb", 40, 40, [](Canvas& cv) {
         cairo_t* cr = cv.cr();
         cairo_arc(cr, 0, 1, 15.5, 0, 2 * kPi);
-        skel::litFill(cv, hex(0x3A3F5C), 0, 1, 16, 2.0, 0.55, 0.35);
-        skel::highlight(cv, -6, -5, 5.5, 3.5, 0.75);
+        content::litFill(cv.cr(), hex(0x3A3F5C), 0, 1, 16, 2.0, 0.55, 0.35);
+        content::highlight(cv.cr(), -6, -5, 5.5, 3.5, 0.75);
         cairo_arc(cr, -9, -2, 1.6, 0, 2 * kPi);
         cv.setColor({1, 1, 1, 0.8});
         cairo_fill(cr);
@@ -113,7 +113,7 @@ bool zhadan(const content::Context& c) {
         cairo_rotate(cr, kPi / 4);
         cv.roundedRect(-5, -3.5, 10, 6, 2);
         cairo_restore(cr);
-        skel::litFill(cv, hex(0x9AA6B8), 8, -11, 6, 1.6, 0.5, 0.3);
+        content::litFill(cv.cr(), hex(0x9AA6B8), 8, -11, 6, 1.6, 0.5, 0.3);
     });
     // The fuse is its own part so it can sway; anchored where it leaves the collar.
     s.region("fuse", 16, 16, 3, 13, [](Canvas& cv) {
@@ -121,18 +121,18 @@ bool zhadan(const content::Context& c) {
         cairo_new_path(cr);
         cairo_move_to(cr, 0, 0);
         cairo_curve_to(cr, 2, -4, 7, -5, 8, -9);
-        skel::outline(cv, 5);
+        content::outline(cv.cr(), 5);
         cv.setColor(hex(0xC89A60));
         cairo_set_line_width(cr, 2.6);
         cairo_stroke(cr);
     });
     s.region("spark", 22, 22, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 11, hex(0xFFB03A), 1.0);
+        content::glow(cv.cr(), 0, 0, 11, hex(0xFFB03A), 1.0);
         cv.starPath(0, 0, 7.5, 2.8, 6);
-        skel::litFill(cv, hex(0xFFE04A), 0, 0, 5, 1.1, 0.7, 0.05);
-        skel::highlight(cv, 0, 0, 2.2, 2.2, 1.0);
+        content::litFill(cv.cr(), hex(0xFFE04A), 0, 0, 5, 1.1, 0.7, 0.05);
+        content::highlight(cv.cr(), 0, 0, 2.2, 2.2, 1.0);
     });
-    s.region("danger", 52, 52, [](Canvas& cv) { skel::glow(cv, 0, 0, 26, hex(0xFF5A3A), 0.45); });
+    s.region("danger", 52, 52, [](Canvas& cv) { content::glow(cv.cr(), 0, 0, 26, hex(0xFF5A3A), 0.45); });
     s.part("root");
     s.part("danger", "root").img("danger", 0);
     s.part("bomb", "root").img("bomb", 1);
@@ -163,8 +163,8 @@ bool zhadan(const content::Context& c) {
 bool tongse(const content::Context& c) {
     skel::Skeleton s("tongse");
     s.region("halo", 52, 52, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 26, {1, 1, 1, 1}, 0.7);
-        skel::glow(cv, 0, 0, 20, hex(0xFFE27A), 0.6);
+        content::glow(cv.cr(), 0, 0, 26, {1, 1, 1, 1}, 0.7);
+        content::glow(cv.cr(), 0, 0, 20, hex(0xFFE27A), 0.6);
     });
     s.region("bolt", 26, 36, [](Canvas& cv) {
         cairo_t* cr = cv.cr();
@@ -176,12 +176,12 @@ bool tongse(const content::Context& c) {
         cairo_line_to(cr, 8, -3);
         cairo_line_to(cr, 1, -3);
         cairo_close_path(cr);
-        skel::litFill(cv, hex(0xFFD23F), -1, -2, 14, 1.8, 0.6, 0.15);
-        skel::highlight(cv, -1, -6, 2, 4, 0.7);
+        content::litFill(cv.cr(), hex(0xFFD23F), -1, -2, 14, 1.8, 0.6, 0.15);
+        content::highlight(cv.cr(), -1, -6, 2, 4, 0.7);
     });
     for (int i = 0; i < 6; ++i)
         s.region("dot" + std::to_string(i + 1), 12, 12,
-                 [h = kHues[i]](Canvas& cv) { cv.glossyBall(0, 0, 5, hex(h)); });
+                 [h = content::ballColour(i + 1)](Canvas& cv) { cv.glossyBall(0, 0, 5, h); });
     s.part("root");
     s.part("halo", "root").img("halo", 0);
     s.part("ring", "root");
@@ -234,7 +234,7 @@ bool caiqiu(const content::Context& c) {
             cairo_curve_to(cr, std::cos(a1 + 0.2) * 16, std::sin(a1 + 0.2) * 16, std::cos(a1 + 0.5) * 9,
                            std::sin(a1 + 0.5) * 9, 0, 0);
             cairo_close_path(cr);
-            cv.setColor(hex(kHues[i], 0.62));
+            cv.setColor(content::ballColour(i + 1).withAlpha(0.62));
             cairo_fill(cr);
         }
         cairo_restore(cr);
@@ -242,9 +242,9 @@ bool caiqiu(const content::Context& c) {
     // Gloss and rim stay put while the colours turn beneath them.
     s.region("gloss", 42, 42, [](Canvas& cv) {
         cairo_t* cr = cv.cr();
-        skel::highlight(cv, -6.5, -7.5, 7.5, 5, 0.85);
+        content::highlight(cv.cr(), -6.5, -7.5, 7.5, 5, 0.85);
         cairo_arc(cr, 0, 0, 18, 0, 2 * kPi);
-        skel::outline(cv, 1.6, 0.85);
+        content::outline(cv.cr(), 1.6, 0.85);
         cairo_new_path(cr);
         cairo_arc(cr, 0, 0, 15, kPi * 0.05, kPi * 0.55);
         cv.setColor({1, 1, 1, 0.45});
@@ -252,8 +252,8 @@ bool caiqiu(const content::Context& c) {
         cairo_stroke(cr);
     });
     s.region("twinkle", 14, 14, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 7, {1, 1, 1, 1}, 0.7);
-        skel::twinklePath(cv, 0, 0, 6.5, 0.16);
+        content::glow(cv.cr(), 0, 0, 7, {1, 1, 1, 1}, 0.7);
+        content::twinklePath(cv.cr(), 0, 0, 6.5, 0.16);
         cv.setColor({1, 1, 1, 1});
         cairo_fill(cv.cr());
     });
@@ -277,7 +277,7 @@ bool caiqiu(const content::Context& c) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-chuanci", (skel::kitInputs()), (skel::outputsOf("chuanci")), chuanci);
-CONTENT_RECIPE("skel-zhadan", (skel::kitInputs()), (skel::outputsOf("zhadan")), zhadan);
-CONTENT_RECIPE("skel-tongse", (skel::kitInputs()), (skel::outputsOf("tongse")), tongse);
-CONTENT_RECIPE("skel-caiqiu", (skel::kitInputs()), (skel::outputsOf("caiqiu")), caiqiu);
+CONTENT_RECIPE("skel-chuanci", ({}), (skel::outputsOf("chuanci")), chuanci);
+CONTENT_RECIPE("skel-zhadan", ({}), (skel::outputsOf("zhadan")), zhadan);
+CONTENT_RECIPE("skel-tongse", ({}), (skel::outputsOf("tongse")), tongse);
+CONTENT_RECIPE("skel-caiqiu", ({}), (skel::outputsOf("caiqiu")), caiqiu);

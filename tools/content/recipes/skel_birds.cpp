@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -77,7 +78,7 @@ constexpr double kEyeRx = 7.5, kEyeRy = 9.5;
 
 void eyeWhite(const Canvas& c) {
     cairo_t* cr = c.cr();
-    skel::ellipsePath(c, 0, 0, kEyeRx, kEyeRy);
+    content::ellipsePath(c.cr(), 0, 0, kEyeRx, kEyeRy);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, -kEyeRy, 0, kEyeRy);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.86, 0.9, 0.97, 1);
@@ -87,8 +88,8 @@ void eyeWhite(const Canvas& c) {
 }
 
 void eyeRim(const Canvas& c) {
-    skel::ellipsePath(c, 0, 0, kEyeRx, kEyeRy);
-    skel::outline(c, 1.7);
+    content::ellipsePath(c.cr(), 0, 0, kEyeRx, kEyeRy);
+    content::outline(c.cr(), 1.7);
     cairo_new_path(c.cr());
 }
 
@@ -112,12 +113,12 @@ void liddedEye(const Canvas& c, const BirdLook& L, double lidLeft, double lidRig
     cairo_t* cr = c.cr();
     eyeWhite(c);
     cairo_save(cr);
-    skel::ellipsePath(c, 0, 0, kEyeRx, kEyeRy);
+    content::ellipsePath(c.cr(), 0, 0, kEyeRx, kEyeRy);
     cairo_clip(cr);
     if (wet) {
         // Big glistening eyes welling up: a pool of tears along the bottom.
         pupilAt(c, pupilDx, pupilDy, 5.6);
-        skel::ellipsePath(c, 0, kEyeRy + 1.5, kEyeRx + 2, 5.5);
+        content::ellipsePath(c.cr(), 0, kEyeRy + 1.5, kEyeRx + 2, 5.5);
         c.setColor(hex(0x9ED8FF, 0.8));
         cairo_fill(cr);
         cairo_arc(cr, pupilDx + 2.2, pupilDy + 1.6, 1.2, 0, 2 * M_PI);
@@ -137,12 +138,12 @@ void liddedEye(const Canvas& c, const BirdLook& L, double lidLeft, double lidRig
     cairo_restore(cr);
     // The lid's edge, as a line across the eye.
     cairo_save(cr);
-    skel::ellipsePath(c, 0, 0, kEyeRx + 0.8, kEyeRy + 0.8);
+    content::ellipsePath(c.cr(), 0, 0, kEyeRx + 0.8, kEyeRy + 0.8);
     cairo_clip(cr);
     cairo_new_path(cr);
     cairo_move_to(cr, -kEyeRx - 2, lidLeft);
     cairo_line_to(cr, kEyeRx + 2, lidRight);
-    skel::outline(c, 2.0);
+    content::outline(c.cr(), 2.0);
     cairo_new_path(cr);
     cairo_restore(cr);
     eyeRim(c);
@@ -159,7 +160,7 @@ void drawEyes(skel::Skeleton& s, const BirdLook& L) {
         cairo_t* cr = c.cr();
         cairo_move_to(cr, -6.5, -0.5);
         cairo_curve_to(cr, -3, 3.5, 3, 3.5, 6.5, -0.5);
-        skel::outline(c, 2.3);
+        content::outline(c.cr(), 2.3);
         cairo_new_path(cr);
     });
     // Happy: the upturned arcs of a beaming face.
@@ -167,7 +168,7 @@ void drawEyes(skel::Skeleton& s, const BirdLook& L) {
         cairo_t* cr = c.cr();
         cairo_move_to(cr, -6.5, 3);
         cairo_curve_to(cr, -3.5, -5.5, 3.5, -5.5, 6.5, 3);
-        skel::outline(c, 2.6);
+        content::outline(c.cr(), 2.6);
         cairo_new_path(cr);
     });
     // Angry: lids slanting down to the inner corners, pupils looking ahead.
@@ -183,14 +184,14 @@ void drawBody(skel::Skeleton& s, const BirdLook& L) {
     s.region("body", w, h, w / 2.0, h - 4.0, [&L](Canvas& c) {
         cairo_t* cr = c.cr();
         double rx = L.rx, ry = L.ry, cy = -ry;
-        skel::ellipsePath(c, 0, cy, rx, ry);
-        skel::litFill(c, L.body, 0, cy, std::max(rx, ry), 0, 0.42, 0.22);
+        content::ellipsePath(c.cr(), 0, cy, rx, ry);
+        content::litFill(c.cr(), L.body, 0, cy, std::max(rx, ry), 0, 0.42, 0.22);
         cairo_save(cr);
-        skel::ellipsePath(c, 0, cy, rx, ry);
+        content::ellipsePath(c.cr(), 0, cy, rx, ry);
         cairo_clip(cr);
         // Belly, a little to the right where the bird faces.
         double bx = rx * 0.16, by = cy + ry * 0.45, brx = rx * 0.64, bry = ry * 0.58;
-        skel::ellipsePath(c, bx, by, brx, bry);
+        content::ellipsePath(c.cr(), bx, by, brx, bry);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, by - bry, 0, by + bry);
         Rgba top = L.belly.lighter(0.3), bottom = L.belly.darker(0.1);
         cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, 1);
@@ -214,9 +215,9 @@ void drawBody(skel::Skeleton& s, const BirdLook& L) {
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
         cairo_restore(cr);
-        skel::highlight(c, -rx * 0.42, cy - ry * 0.55, rx * 0.34, ry * 0.2, 0.6);
-        skel::ellipsePath(c, 0, cy, rx, ry);
-        skel::outline(c, 2.2);
+        content::highlight(c.cr(), -rx * 0.42, cy - ry * 0.55, rx * 0.34, ry * 0.2, 0.6);
+        content::ellipsePath(c.cr(), 0, cy, rx, ry);
+        content::outline(c.cr(), 2.2);
         cairo_new_path(cr);
     });
 }
@@ -236,7 +237,7 @@ void drawWing(skel::Skeleton& s, const BirdLook& L, const std::string& name, dou
         cairo_curve_to(cr, -3, 16, -7, 5, -4, -2);
         cairo_close_path(cr);
         cairo_restore(cr);
-        skel::litFill(c, L.wing, 4 * side, 8, 16, 2.0, 0.4, 0.2);
+        content::litFill(c.cr(), L.wing, 4 * side, 8, 16, 2.0, 0.4, 0.2);
         // Feather lines.
         cairo_save(cr);
         cairo_scale(cr, side, 1);
@@ -269,7 +270,7 @@ void feather(const Canvas& c, double len, double width, double angleDeg, Rgba ba
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    skel::outline(c, 1.8);
+    content::outline(c.cr(), 1.8);
     cairo_new_path(cr);
 }
 
@@ -310,7 +311,7 @@ void drawCrest(skel::Skeleton& s, const BirdLook& L) {
                 cairo_move_to(cr, 0, -6);
                 cairo_curve_to(cr, -2, -16, -4, -24, 3, -29);
                 cairo_curve_to(cr, 8, -33, 13, -30, 14, -27);
-                skel::outline(c, 7.5);
+                content::outline(c.cr(), 7.5);
                 c.setColor(L.crest);
                 cairo_set_line_width(cr, 4.2);
                 cairo_stroke_preserve(cr);
@@ -322,7 +323,7 @@ void drawCrest(skel::Skeleton& s, const BirdLook& L) {
                 cairo_set_dash(cr, nullptr, 0, 0);
                 // The cap.
                 c.roundedRect(-8, -9, 16, 10, 3);
-                skel::litFill(c, hex(0x8E99AC), -1, -5, 9, 1.8, 0.5, 0.3);
+                content::litFill(c.cr(), hex(0x8E99AC), -1, -5, 9, 1.8, 0.5, 0.3);
                 c.setColor({1, 1, 1, 0.6});
                 cairo_rectangle(cr, -5.5, -7, 5, 1.6);
                 cairo_fill(cr);
@@ -340,7 +341,7 @@ void drawCrest(skel::Skeleton& s, const BirdLook& L) {
                 cairo_line_to(cr, 0, -18);
                 cairo_line_to(cr, -8, -17);
                 cairo_close_path(cr);
-                skel::litFill(c, L.crest, 0, -14, 20, 2.0, 0.5, 0.15);
+                content::litFill(c.cr(), L.crest, 0, -14, 20, 2.0, 0.5, 0.15);
             });
             break;
         case Crest::Pompoms:
@@ -353,14 +354,14 @@ void drawCrest(skel::Skeleton& s, const BirdLook& L) {
                 cairo_curve_to(cr, 0, -10, 1, -20, 1, -28);
                 cairo_move_to(cr, 2, 0);
                 cairo_curve_to(cr, 5, -10, 9, -15, 12, -21);
-                skel::outline(c, 4.6);
+                content::outline(c.cr(), 4.6);
                 c.setColor(L.crest.lighter(0.2));
                 cairo_set_line_width(cr, 2.0);
                 cairo_stroke(cr);
             });
-            for (auto [name, colour] : {std::pair{"pom_pink", 0xF27BB5u}, std::pair{"pom_yellow", 0xF7C325u},
-                                        std::pair{"pom_blue", 0x3D8FE0u}})
-                s.region(name, 14, 14, [rgb = colour](Canvas& c) { c.glossyBall(0, 0, 6.2, hex(rgb)); });
+            for (auto [name, type] : {std::pair{"pom_pink", 6}, std::pair{"pom_yellow", 2}, std::pair{"pom_blue", 4}})
+                s.region(name, 14, 14,
+                         [colour = content::ballColour(type)](Canvas& c) { c.glossyBall(0, 0, 6.2, colour); });
             break;
     }
 }
@@ -372,7 +373,7 @@ void drawFace(skel::Skeleton& s, const BirdLook& L) {
             cairo_save(c.cr());
             cairo_translate(c.cr(), x, 0);
             cairo_scale(c.cr(), 1.0, 0.62);
-            skel::glow(c, 0, 0, 7.5, hex(0xFF6A7A), 1.0);
+            content::glow(c.cr(), 0, 0, 7.5, hex(0xFF6A7A), 1.0);
             cairo_restore(c.cr());
         }
     });
@@ -395,24 +396,24 @@ void drawFace(skel::Skeleton& s, const BirdLook& L) {
     };
     s.region("beak", 24, 24, 9, 12, [&L, upper, lower](Canvas& c) {
         lower(c, 0);
-        skel::litFill(c, L.beak.darker(0.12), 0, 3, 8, 1.8);
+        content::litFill(c.cr(), L.beak.darker(0.12), 0, 3, 8, 1.8);
         upper(c, 0);
-        skel::litFill(c, L.beak, 0, -3, 10, 1.8);
-        skel::highlight(c, -1.5, -4, 3.5, 1.5, 0.7);
+        content::litFill(c.cr(), L.beak, 0, -3, 10, 1.8);
+        content::highlight(c.cr(), -1.5, -4, 3.5, 1.5, 0.7);
     });
     s.region("beak_open", 24, 24, 9, 12, [&L, upper, lower](Canvas& c) {
         cairo_t* cr = c.cr();
-        skel::ellipsePath(c, 1, 2.5, 6, 4.5);
+        content::ellipsePath(c.cr(), 1, 2.5, 6, 4.5);
         c.setColor(hex(0x8A2E2A));
         cairo_fill(cr);
-        skel::ellipsePath(c, 0.5, 4.5, 3.5, 2);
+        content::ellipsePath(c.cr(), 0.5, 4.5, 3.5, 2);
         c.setColor(hex(0xFF8A9A));
         cairo_fill(cr);
         lower(c, 3.5);
-        skel::litFill(c, L.beak.darker(0.12), 0, 5, 8, 1.8);
+        content::litFill(c.cr(), L.beak.darker(0.12), 0, 5, 8, 1.8);
         upper(c, 2.5);
-        skel::litFill(c, L.beak, 0, -5, 10, 1.8);
-        skel::highlight(c, -1.5, -6.5, 3.5, 1.5, 0.7);
+        content::litFill(c.cr(), L.beak, 0, -5, 10, 1.8);
+        content::highlight(c.cr(), -1.5, -6.5, 3.5, 1.5, 0.7);
     });
     s.region("brow", 14, 7, [](Canvas& c) {
         c.roundedRect(-6, -2, 12, 4, 2);
@@ -428,8 +429,8 @@ void drawFace(skel::Skeleton& s, const BirdLook& L) {
         cairo_curve_to(cr, -2.2, 11.5, -4.2, 10, -4.2, 7.5);
         cairo_curve_to(cr, -4.2, 5.5, -2, 3, 0, 0);
         cairo_close_path(cr);
-        skel::litFill(c, hex(0x7CC8F8), -1, 6, 6, 1.3, 0.6, 0.1);
-        skel::highlight(c, -1.5, 7, 1.2, 2, 0.9);
+        content::litFill(c.cr(), hex(0x7CC8F8), -1, 6, 6, 1.3, 0.6, 0.1);
+        content::highlight(c.cr(), -1.5, 7, 1.2, 2, 0.9);
     });
     // The cross-popping vein of a cartoon temper.
     s.region("vein", 18, 18, [](Canvas& c) {
@@ -442,7 +443,7 @@ void drawFace(skel::Skeleton& s, const BirdLook& L) {
             cairo_curve_to(cr, 2.5, -3, 3, -2.5, 6.5, -2);
             cairo_restore(cr);
         }
-        skel::outline(c, 4.2);
+        content::outline(c.cr(), 4.2);
         c.setColor(hex(0xE8453C));
         cairo_set_line_width(cr, 2.4);
         cairo_stroke(cr);
@@ -458,7 +459,7 @@ void drawExtras(skel::Skeleton& s, const BirdLook& L) {
             cairo_move_to(cr, 0, 0);
             cairo_line_to(cr, tx, ty);
         }
-        skel::outline(c, 5.0);
+        content::outline(c.cr(), 5.0);
         c.setColor(hex(0xFF9A3C));
         cairo_set_line_width(cr, 2.6);
         cairo_stroke(cr);
@@ -466,30 +467,30 @@ void drawExtras(skel::Skeleton& s, const BirdLook& L) {
     s.region("shadow", 70, 14, [](Canvas& c) {
         cairo_save(c.cr());
         cairo_scale(c.cr(), 1.0, 0.19);
-        skel::glow(c, 0, 0, 34, hex(0x33201A), 0.45);
+        content::glow(c.cr(), 0, 0, 34, hex(0x33201A), 0.45);
         cairo_restore(c.cr());
     });
     s.region("heart", 20, 18, [](Canvas& c) {
-        skel::heartPath(c, 0, 0.5, 7.5);
-        skel::litFill(c, hex(0xFF5E98), -2, -2, 8, 1.6, 0.5, 0.15);
-        skel::highlight(c, -3.2, -2.5, 2.2, 1.4, 0.85);
+        content::heartPath(c.cr(), 0, 0.5, 7.5);
+        content::litFill(c.cr(), hex(0xFF5E98), -2, -2, 8, 1.6, 0.5, 0.15);
+        content::highlight(c.cr(), -3.2, -2.5, 2.2, 1.4, 0.85);
     });
     s.region("sparkle", 20, 20, [](Canvas& c) {
-        skel::glow(c, 0, 0, 9, hex(0xFFF2A8), 0.7);
-        skel::twinklePath(c, 0, 0, 8.5);
-        skel::litFill(c, hex(0xFFD23F), 0, 0, 6, 1.3, 0.6, 0.1);
+        content::glow(c.cr(), 0, 0, 9, hex(0xFFF2A8), 0.7);
+        content::twinklePath(c.cr(), 0, 0, 8.5);
+        content::litFill(c.cr(), hex(0xFFD23F), 0, 0, 6, 1.3, 0.6, 0.1);
     });
     if (L.crestKind == Crest::Fuse)
         s.region("spark", 26, 26, [](Canvas& c) {
-            skel::glow(c, 0, 0, 12, hex(0xFFB03A), 0.9);
+            content::glow(c.cr(), 0, 0, 12, hex(0xFFB03A), 0.9);
             c.starPath(0, 0, 8.5, 3.2, 6);
-            skel::litFill(c, hex(0xFFE04A), 0, 0, 6, 1.2, 0.7, 0.05);
-            skel::highlight(c, 0, 0, 2.5, 2.5, 1.0);
+            content::litFill(c.cr(), hex(0xFFE04A), 0, 0, 6, 1.2, 0.7, 0.05);
+            content::highlight(c.cr(), 0, 0, 2.5, 2.5, 1.0);
         });
     if (L.crestKind == Crest::Bolt)
         s.region("glint", 16, 16, [](Canvas& c) {
-            skel::glow(c, 0, 0, 7, {1, 1, 1, 1}, 0.8);
-            skel::twinklePath(c, 0, 0, 7, 0.15);
+            content::glow(c.cr(), 0, 0, 7, {1, 1, 1, 1}, 0.8);
+            content::twinklePath(c.cr(), 0, 0, 7, 0.15);
             c.setColor({1, 1, 1, 1});
             cairo_fill(c.cr());
         });
@@ -1140,9 +1141,9 @@ bool buildBird(const content::Context& c, const BirdLook& L) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-niao001", (skel::kitInputs()), (skel::outputsOf("niao001")),
+CONTENT_RECIPE("skel-niao001", ({}), (skel::outputsOf("niao001")),
                [](const content::Context& c) { return buildBird(c, kBomb); });
-CONTENT_RECIPE("skel-niao002", (skel::kitInputs()), (skel::outputsOf("niao002")),
+CONTENT_RECIPE("skel-niao002", ({}), (skel::outputsOf("niao002")),
                [](const content::Context& c) { return buildBird(c, kBolt); });
-CONTENT_RECIPE("skel-niao003", (skel::kitInputs()), (skel::outputsOf("niao003")),
+CONTENT_RECIPE("skel-niao003", ({}), (skel::outputsOf("niao003")),
                [](const content::Context& c) { return buildBird(c, kPom); });

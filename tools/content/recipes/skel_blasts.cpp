@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -14,11 +15,8 @@ using skel::Anim;
 using skel::Canvas;
 using skel::Rgba;
 
-constexpr double kPi = 3.14159265358979;
+using content::kPi;
 
-double rad(double deg) {
-    return deg * kPi / 180;
-}
 
 // A cartoon puff: overlapping circles as one shape. The outline is stroked
 // first and the fill laid over it, so only the outer edge keeps a line.
@@ -34,11 +32,11 @@ void puff(const Canvas& c, double r, Rgba colour, double outlineWidth) {
         }
     };
     path();
-    skel::outline(c, outlineWidth * 2);
+    content::outline(c.cr(), outlineWidth * 2);
     path();
-    skel::litFill(c, colour, -r * 0.25, -r * 0.3, r * 1.2, 0, 0.4, 0.2);
+    content::litFill(c.cr(), colour, -r * 0.25, -r * 0.3, r * 1.2, 0, 0.4, 0.2);
     // A puff of light on the top left lobe.
-    skel::highlight(c, -r * 0.35, -r * 0.55, r * 0.35, r * 0.22, 0.55);
+    content::highlight(c.cr(), -r * 0.35, -r * 0.55, r * 0.35, r * 0.22, 0.55);
 }
 
 // --- explosion --------------------------------------------------------------------
@@ -46,8 +44,8 @@ void puff(const Canvas& c, double r, Rgba colour, double outlineWidth) {
 bool baozha(const content::Context& c) {
     skel::Skeleton s("baozha");
     s.region("flash", 130, 130, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 64, hex(0xFFF3C0), 1.0);
-        skel::glow(cv, 0, 0, 36, {1, 1, 1, 1}, 1.0);
+        content::glow(cv.cr(), 0, 0, 64, hex(0xFFF3C0), 1.0);
+        content::glow(cv.cr(), 0, 0, 36, {1, 1, 1, 1}, 1.0);
     });
     // The comic "boom" star: jagged, hot yellow to orange.
     s.region("burst", 120, 120, [](Canvas& cv) {
@@ -70,7 +68,7 @@ bool baozha(const content::Context& c) {
         cairo_set_source(cr, g);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(g);
-        skel::outline(cv, 3.0);
+        content::outline(cv.cr(), 3.0);
         cairo_new_path(cr);
     });
     s.region("ring", 130, 130, [](Canvas& cv) {
@@ -86,7 +84,7 @@ bool baozha(const content::Context& c) {
     s.region("fire", 40, 36, [](Canvas& cv) { puff(cv, 11, hex(0xFF8A2A), 1.8); });
     s.region("debris", 18, 10, [](Canvas& cv) {
         cv.roundedRect(-7, -3, 14, 6, 3);
-        skel::litFill(cv, hex(0xFFC83D), -2, -1, 7, 1.4, 0.6, 0.1);
+        content::litFill(cv.cr(), hex(0xFFC83D), -2, -1, 7, 1.4, 0.6, 0.1);
     });
     s.part("root");
     s.part("flash", "root").hiddenImg("flash", 0);
@@ -116,7 +114,7 @@ bool baozha(const content::Context& c) {
     a.color("ring").a(0, 0).a(0.04, 1).a(0.18, 0.9, kIn).a(0.4, 0);
     for (int i = 0; i < kSmoke; ++i) {
         std::string p = "smoke" + std::to_string(i + 1);
-        double ang = rad(30 + i * 60), r = 48 + (i % 2) * 10, t0 = 0.05;
+        double ang = content::deg(30 + i * 60), r = 48 + (i % 2) * 10, t0 = 0.05;
         show(p, "smoke");
         a.translate(p)
             .k(t0, std::cos(ang) * 10, std::sin(ang) * 10, kOut)
@@ -126,7 +124,7 @@ bool baozha(const content::Context& c) {
     }
     for (int i = 0; i < kFire; ++i) {
         std::string p = "fire" + std::to_string(i + 1);
-        double ang = rad(10 + i * 72), r = 30 + (i % 2) * 8;
+        double ang = content::deg(10 + i * 72), r = 30 + (i % 2) * 8;
         show(p, "fire");
         a.translate(p).k(0, 0, 0, kOut).k(0.3, std::cos(ang) * r, std::sin(ang) * r);
         a.scale(p).k(0, 0.3, skel::kBackOut).k(0.12, 1.25, kInOut).k(0.34, 0.2);
@@ -134,7 +132,7 @@ bool baozha(const content::Context& c) {
     }
     for (int i = 0; i < kDebris; ++i) {
         std::string p = "debris" + std::to_string(i + 1);
-        double ang = rad(15 + i * 45), r = 86 + (i % 3) * 8;
+        double ang = content::deg(15 + i * 45), r = 86 + (i % 3) * 8;
         show(p, "debris");
         a.translate(p)
             .k(0, std::cos(ang) * 12, std::sin(ang) * 12, kOut)
@@ -198,8 +196,8 @@ bool txdian(const content::Context& c) {
             cairo_stroke(cr);
         });
     s.region("spark", 40, 40, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 19, hex(0x6FC8FF), 1.0);
-        skel::twinklePath(cv, 0, 0, 16, 0.14);
+        content::glow(cv.cr(), 0, 0, 19, hex(0x6FC8FF), 1.0);
+        content::twinklePath(cv.cr(), 0, 0, 16, 0.14);
         cv.setColor({1, 1, 1, 1});
         cairo_fill(cv.cr());
     });
@@ -270,9 +268,8 @@ void bannerText(Canvas& cv, const Banner& b, double w) {
     cairo_pattern_t* g;
     if (b.rainbow) {
         g = cairo_pattern_create_linear(-w / 2, 0, w / 2, 0);
-        const unsigned hues[] = {0xE8453C, 0xFF9A3C, 0xF7C325, 0x4CBB47, 0x3D8FE0, 0x9B59D0};
         for (int i = 0; i < 6; ++i) {
-            Rgba h = hex(hues[i]).lighter(0.15);
+            Rgba h = hex(content::kRainbow[i]).lighter(0.15);
             cairo_pattern_add_color_stop_rgb(g, i / 5.0, h.r, h.g, h.b);
         }
     } else {
@@ -316,17 +313,17 @@ bool lianji(const content::Context& c) {
                 cairo_fill(cr);
                 cairo_pattern_destroy(g);
             }
-            skel::glow(cv, 0, 0, 70, hex(0xFFF6D0), 0.8);
+            content::glow(cv.cr(), 0, 0, 70, hex(0xFFF6D0), 0.8);
         });
     }
     s.region("star", 26, 26, [](Canvas& cv) {
         cv.starPath(0, 0, 11.5, 5);
-        skel::litFill(cv, hex(0xFFD23F), -2, -2, 11, 1.8, 0.6, 0.15);
-        skel::highlight(cv, -3, -3, 2.5, 1.8, 0.8);
+        content::litFill(cv.cr(), hex(0xFFD23F), -2, -2, 11, 1.8, 0.6, 0.15);
+        content::highlight(cv.cr(), -3, -3, 2.5, 1.8, 0.8);
     });
     s.region("twinkle", 20, 20, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 9, {1, 1, 1, 1}, 0.7);
-        skel::twinklePath(cv, 0, 0, 8.5, 0.15);
+        content::glow(cv.cr(), 0, 0, 9, {1, 1, 1, 1}, 0.7);
+        content::twinklePath(cv.cr(), 0, 0, 8.5, 0.15);
         cv.setColor({1, 1, 1, 1});
         cairo_fill(cv.cr());
     });
@@ -363,7 +360,7 @@ bool lianji(const content::Context& c) {
         for (int i = 0; i < kStars; ++i) {
             std::string p = "star" + std::to_string(i + 1);
             if (i >= stars) continue;  // unkeyed parts stay hidden
-            double ang = rad(90 + i * 360.0 / stars + 10 * level), r = 100 + (i % 2) * 24;
+            double ang = content::deg(90 + i * 360.0 / stars + 10 * level), r = 100 + (i % 2) * 24;
             a.image(p).k(0, i % 2 ? "twinkle" : "star");
             a.translate(p)
                 .k(0.04, std::cos(ang) * 20, std::sin(ang) * 14, kOut)
@@ -378,6 +375,6 @@ bool lianji(const content::Context& c) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-baozha", (skel::kitInputs()), (skel::outputsOf("baozha")), baozha);
-CONTENT_RECIPE("skel-txdian", (skel::kitInputs()), (skel::outputsOf("txdian")), txdian);
-CONTENT_RECIPE("skel-lianji", (skel::kitInputs()), (skel::outputsOf("lianji")), lianji);
+CONTENT_RECIPE("skel-baozha", ({}), (skel::outputsOf("baozha")), baozha);
+CONTENT_RECIPE("skel-txdian", ({}), (skel::outputsOf("txdian")), txdian);
+CONTENT_RECIPE("skel-lianji", ({}), (skel::outputsOf("lianji")), lianji);

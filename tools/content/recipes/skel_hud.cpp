@@ -15,7 +15,7 @@ using skel::Anim;
 using skel::Canvas;
 using skel::Rgba;
 
-constexpr double kPi = 3.14159265358979;
+using content::kPi;
 
 // --- rage bar ------------------------------------------------------------------------
 //
@@ -34,7 +34,7 @@ bool nuqitiao(const content::Context& c) {
     s.region("glow", 90, 150, [](Canvas& cv) {
         cairo_save(cv.cr());
         cairo_scale(cv.cr(), 0.6, 1.0);
-        skel::glow(cv, 0, 0, 72, hex(0xFF8A2A), 0.85);
+        content::glow(cv.cr(), 0, 0, 72, hex(0xFF8A2A), 0.85);
         cairo_restore(cv.cr());
     });
     s.region("tube_back", int(kTubeW + 6), int(tubeH + 6), [tubeH](Canvas& cv) {
@@ -51,12 +51,12 @@ bool nuqitiao(const content::Context& c) {
         cv.roundedRect(-kTubeW / 2 + 4, -tubeH / 2 + 6, 5, tubeH - 16, 2.5);
         cv.setColor({1, 1, 1, 0.42});
         cairo_fill(cr);
-        skel::highlight(cv, -kTubeW / 2 + 9, -tubeH / 2 + 7, 5, 3, 0.7);
+        content::highlight(cv.cr(), -kTubeW / 2 + 9, -tubeH / 2 + 7, 5, 3, 0.7);
         cv.roundedRect(-kTubeW / 2, -tubeH / 2, kTubeW, tubeH, kTubeW / 2);
         cv.setColor(hex(0xE7A95A));
         cairo_set_line_width(cr, 4.5);
         cairo_stroke_preserve(cr);
-        skel::outline(cv, 2.2);
+        content::outline(cv.cr(), 2.2);
         cairo_new_path(cr);
         // Marks between the chambers.
         for (int k = 1; k < 4; ++k) {
@@ -64,15 +64,15 @@ bool nuqitiao(const content::Context& c) {
             cairo_move_to(cr, kTubeW / 2 - 1, y);
             cairo_line_to(cr, kTubeW / 2 - 6, y);
         }
-        skel::outline(cv, 1.6, 0.8);
+        content::outline(cv.cr(), 1.6, 0.8);
         cairo_new_path(cr);
     });
     // Chambers are anchored at their bottom: they fill upwards.
     for (int k = 0; k < 4; ++k)
         s.region("seg" + std::to_string(k + 1), 24, int(kSegH + 4), 12, kSegH + 2, [k](Canvas& cv) {
             cv.roundedRect(-10, -kSegH, 20, kSegH, 6);
-            skel::litFill(cv, hex(kSegColours[k]), -3, -kSegH / 2, 12, 1.4, 0.45, 0.12);
-            skel::highlight(cv, -3.5, -kSegH + 5, 4, 2.2, 0.75);
+            content::litFill(cv.cr(), hex(kSegColours[k]), -3, -kSegH / 2, 12, 1.4, 0.45, 0.12);
+            content::highlight(cv.cr(), -3.5, -kSegH + 5, 4, 2.2, 0.75);
         });
     s.region("shine", 24, int(kSegH + 4), 12, kSegH + 2, [](Canvas& cv) {
         cv.roundedRect(-10, -kSegH, 20, kSegH, 6);
@@ -81,12 +81,12 @@ bool nuqitiao(const content::Context& c) {
     });
     s.region("badge", 40, 40, [](Canvas& cv) {
         cairo_arc(cv.cr(), 0, 0, 16, 0, 2 * kPi);
-        skel::litFill(cv, hex(0xE8453C), 0, 0, 16, 2.2, 0.45, 0.25);
+        content::litFill(cv.cr(), hex(0xE8453C), 0, 0, 16, 2.2, 0.45, 0.25);
         cairo_arc(cv.cr(), 0, 0, 12.5, 0, 2 * kPi);
         cv.setColor(hex(0xFFD23F, 0.9));
         cairo_set_line_width(cv.cr(), 1.6);
         cairo_stroke(cv.cr());
-        skel::highlight(cv, -6, -7, 5, 3, 0.6);
+        content::highlight(cv.cr(), -6, -7, 5, 3, 0.6);
     });
     // The flame on the badge, anchored at its base so it flickers upwards.
     s.region("flame", 22, 28, 11, 22, [](Canvas& cv) {
@@ -101,7 +101,7 @@ bool nuqitiao(const content::Context& c) {
             cairo_close_path(cr);
         };
         tongue(9, 19);
-        skel::litFill(cv, hex(0xFFB347), 0, -8, 12, 1.6, 0.5, 0.1);
+        content::litFill(cv.cr(), hex(0xFFB347), 0, -8, 12, 1.6, 0.5, 0.1);
         tongue(4.5, 10);
         cv.setColor(hex(0xFFF3B0));
         cairo_fill(cr);
@@ -184,13 +184,13 @@ void wingShape(const Canvas& cv, double len, double width, double tilt, Rgba col
     cv.setColor({1, 1, 1, 0.9});
     cairo_set_line_width(cr, 2.6);
     cairo_stroke_preserve(cr);
-    skel::outline(cv, 1.4, 0.75);
+    content::outline(cv.cr(), 1.4, 0.75);
     cairo_new_path(cr);
 }
 
 bool jingling(const content::Context& c) {
     skel::Skeleton s("jingling");
-    s.region("aura", 100, 100, [](Canvas& cv) { skel::glow(cv, 0, 0, 48, hex(0xFFF4B8), 0.8); });
+    s.region("aura", 100, 100, [](Canvas& cv) { content::glow(cv.cr(), 0, 0, 48, hex(0xFFF4B8), 0.8); });
     // Wings are anchored at the root by the body; the right ones point right.
     s.region("wing_up", 46, 40, 4, 34, [](Canvas& cv) {
         wingShape(cv, 38, 15, -35, hex(0xFF9FD2));
@@ -207,16 +207,16 @@ bool jingling(const content::Context& c) {
         cairo_curve_to(cr, -4, 21, 4, 21, 10, 18);
         cairo_curve_to(cr, 12, 14, 9, 8, 4, 0);
         cairo_close_path(cr);
-        skel::litFill(cv, hex(0xB98CFF), -2, 9, 12, 1.8, 0.45, 0.2);
+        content::litFill(cv.cr(), hex(0xB98CFF), -2, 9, 12, 1.8, 0.45, 0.2);
     });
     s.region("head", 44, 44, [](Canvas& cv) {
         cairo_t* cr = cv.cr();
         // Hair: a round bob with a curl on top.
         cairo_arc(cr, 0, -1, 17, 0, 2 * kPi);
-        skel::litFill(cv, hex(0xFFA8D4), 0, -1, 17, 2.0, 0.45, 0.2);
+        content::litFill(cv.cr(), hex(0xFFA8D4), 0, -1, 17, 2.0, 0.45, 0.2);
         cairo_new_path(cr);
         cairo_arc(cr, 0, 3, 13.5, 0, 2 * kPi);
-        skel::litFill(cv, hex(0xFFE3CC), -2, 1, 14, 0, 0.4, 0.1);
+        content::litFill(cv.cr(), hex(0xFFE3CC), -2, 1, 14, 0, 0.4, 0.1);
         // Fringe.
         cairo_new_path(cr);
         cairo_move_to(cr, -14, -2);
@@ -224,28 +224,28 @@ bool jingling(const content::Context& c) {
         cairo_curve_to(cr, 8, -7, 4, -5, 1, -8);
         cairo_curve_to(cr, -3, -4, -8, -6, -14, -2);
         cairo_close_path(cr);
-        skel::litFill(cv, hex(0xFFA8D4), -2, -7, 14, 0, 0.45, 0.2);
+        content::litFill(cv.cr(), hex(0xFFA8D4), -2, -7, 14, 0, 0.45, 0.2);
         cairo_new_path(cr);
         cairo_arc(cr, 0, 3, 13.5, kPi * 0.1, kPi * 0.9);
-        skel::outline(cv, 1.8, 0.6);
+        content::outline(cv.cr(), 1.8, 0.6);
         cairo_new_path(cr);
-        skel::highlight(cv, -7, -10, 5, 3, 0.6);
+        content::highlight(cv.cr(), -7, -10, 5, 3, 0.6);
         for (double x : {-8.5, 8.5}) {
             cairo_save(cr);
             cairo_translate(cr, x, 7);
             cairo_scale(cr, 1, 0.6);
-            skel::glow(cv, 0, 0, 4.5, hex(0xFF7F8F), 0.6);
+            content::glow(cv.cr(), 0, 0, 4.5, hex(0xFF7F8F), 0.6);
             cairo_restore(cr);
         }
         cairo_new_path(cr);
         cairo_move_to(cr, -2.5, 9);
         cairo_curve_to(cr, -1, 11, 1, 11, 2.5, 9);
-        skel::outline(cv, 1.4);
+        content::outline(cv.cr(), 1.4);
         cairo_new_path(cr);
     });
     s.region("eyes", 24, 10, [](Canvas& cv) {
         for (double x : {-5.5, 5.5}) {
-            skel::ellipsePath(cv, x, 0, 2.8, 3.6);
+            content::ellipsePath(cv.cr(), x, 0, 2.8, 3.6);
             cv.setColor(hex(0x2A1A14));
             cairo_fill(cv.cr());
             cairo_arc(cv.cr(), x - 1, -1.2, 1.1, 0, 2 * kPi);
@@ -258,23 +258,23 @@ bool jingling(const content::Context& c) {
             cairo_move_to(cv.cr(), x - 3, 0);
             cairo_curve_to(cv.cr(), x - 1.5, 2, x + 1.5, 2, x + 3, 0);
         }
-        skel::outline(cv, 1.6);
+        content::outline(cv.cr(), 1.6);
         cairo_new_path(cv.cr());
     });
     s.region("antenna", 14, 20, 4, 18, [](Canvas& cv) {
         cairo_t* cr = cv.cr();
         cairo_move_to(cr, 0, 0);
         cairo_curve_to(cr, 0, -7, 3, -11, 6, -13);
-        skel::outline(cv, 1.5);
+        content::outline(cv.cr(), 1.5);
         cairo_new_path(cr);
-        skel::glow(cv, 6, -13, 5, hex(0xFFF08A), 1.0);
+        content::glow(cv.cr(), 6, -13, 5, hex(0xFFF08A), 1.0);
         cairo_arc(cr, 6, -13, 2.2, 0, 2 * kPi);
         cv.setColor(hex(0xFFE04A));
         cairo_fill(cr);
     });
     s.region("dust", 12, 12, [](Canvas& cv) {
-        skel::glow(cv, 0, 0, 6, hex(0xFFF6C0), 1.0);
-        skel::twinklePath(cv, 0, 0, 5, 0.2);
+        content::glow(cv.cr(), 0, 0, 6, hex(0xFFF6C0), 1.0);
+        content::twinklePath(cv.cr(), 0, 0, 5, 0.2);
         cv.setColor({1, 1, 1, 1});
         cairo_fill(cv.cr());
     });
@@ -321,11 +321,11 @@ bool littlebird(const content::Context& c) {
     s.region("body", 30, 30, [yellow](Canvas& cv) {
         cairo_t* cr = cv.cr();
         cairo_arc(cr, 0, 0, 11.5, 0, 2 * kPi);
-        skel::litFill(cv, yellow, 0, 0, 12, 0, 0.5, 0.15);
+        content::litFill(cv.cr(), yellow, 0, 0, 12, 0, 0.5, 0.15);
         cairo_save(cr);
         cairo_arc(cr, 0, 0, 11.5, 0, 2 * kPi);
         cairo_clip(cr);
-        skel::ellipsePath(cv, 1.5, 6, 7.5, 6);
+        content::ellipsePath(cv.cr(), 1.5, 6, 7.5, 6);
         cv.setColor(hex(0xFFF1B0));
         cairo_fill(cr);
         cairo_restore(cr);
@@ -333,12 +333,12 @@ bool littlebird(const content::Context& c) {
             cairo_save(cr);
             cairo_translate(cr, x, 2);
             cairo_scale(cr, 1, 0.6);
-            skel::glow(cv, 0, 0, 3.2, hex(0xFF7F6F), 0.7);
+            content::glow(cv.cr(), 0, 0, 3.2, hex(0xFF7F6F), 0.7);
             cairo_restore(cr);
         }
-        skel::highlight(cv, -4.5, -6, 3.5, 2.2, 0.7);
+        content::highlight(cv.cr(), -4.5, -6, 3.5, 2.2, 0.7);
         cairo_arc(cr, 0, 0, 11.5, 0, 2 * kPi);
-        skel::outline(cv, 1.5);
+        content::outline(cv.cr(), 1.5);
         cairo_new_path(cr);
     });
     s.region("tuft", 12, 10, 6, 9, [yellow](Canvas& cv) {
@@ -347,7 +347,7 @@ bool littlebird(const content::Context& c) {
         cairo_curve_to(cr, -1, -3, -4, -5, -3, -7);
         cairo_move_to(cr, 0, 0);
         cairo_curve_to(cr, 1, -3, 3, -5, 3.5, -8);
-        skel::outline(cv, 3.4);
+        content::outline(cv.cr(), 3.4);
         cv.setColor(yellow.darker(0.08));
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
@@ -367,7 +367,7 @@ bool littlebird(const content::Context& c) {
             cairo_move_to(cv.cr(), x - 2, -0.3);
             cairo_curve_to(cv.cr(), x - 1, 1.2, x + 1, 1.2, x + 2, -0.3);
         }
-        skel::outline(cv, 1.3);
+        content::outline(cv.cr(), 1.3);
         cairo_new_path(cv.cr());
     });
     s.region("beak", 10, 8, [](Canvas& cv) {
@@ -376,11 +376,11 @@ bool littlebird(const content::Context& c) {
         cairo_line_to(cr, 3.2, 0);
         cairo_line_to(cr, -2.8, 1.8);
         cairo_close_path(cr);
-        skel::litFill(cv, hex(0xFF9A3C), 0, 0, 3, 1.1, 0.4, 0.1);
+        content::litFill(cv.cr(), hex(0xFF9A3C), 0, 0, 3, 1.1, 0.4, 0.1);
     });
     s.region("wing", 12, 12, 2, 2, [yellow](Canvas& cv) {
-        skel::ellipsePath(cv, 3.5, 3.5, 3.2, 5);
-        skel::litFill(cv, yellow.darker(0.12), 3, 3, 5, 1.3, 0.4, 0.1);
+        content::ellipsePath(cv.cr(), 3.5, 3.5, 3.2, 5);
+        content::litFill(cv.cr(), yellow.darker(0.12), 3, 3, 5, 1.3, 0.4, 0.1);
     });
     s.region("foot", 8, 6, 4, 1, [](Canvas& cv) {
         cairo_move_to(cv.cr(), 0, 0);
@@ -438,7 +438,7 @@ void leaf(const Canvas& cv, double len, double width, Rgba colour) {
     cairo_curve_to(cr, width, -len * 0.25, width * 0.9, -len * 0.75, 0, -len);
     cairo_curve_to(cr, -width * 0.9, -len * 0.75, -width, -len * 0.25, 0, 0);
     cairo_close_path(cr);
-    skel::litFill(cv, colour, -width * 0.3, -len * 0.55, len * 0.6, 1.8, 0.4, 0.15);
+    content::litFill(cv.cr(), colour, -width * 0.3, -len * 0.55, len * 0.6, 1.8, 0.4, 0.15);
     cairo_move_to(cr, 0, -2);
     cairo_curve_to(cr, 0.5, -len * 0.4, 0.3, -len * 0.7, 0, -len * 0.85);
     cv.setColor(colour.darker(0.3).withAlpha(0.7));
@@ -454,7 +454,7 @@ bool hua001(const content::Context& c) {
     s.region("stalk", 10, 30, 5, 28, [](Canvas& cv) {
         cairo_move_to(cv.cr(), 0, 0);
         cairo_curve_to(cv.cr(), 1.5, -9, -1.5, -18, 0, -26);
-        skel::outline(cv, 4.2);
+        content::outline(cv.cr(), 4.2);
         cv.setColor(hex(0x4EA83A));
         cairo_set_line_width(cv.cr(), 2.2);
         cairo_stroke(cv.cr());
@@ -467,19 +467,19 @@ bool hua001(const content::Context& c) {
         cairo_curve_to(cr, 8, -3, 7, -12, 0, -18);
         cairo_curve_to(cr, -7, -12, -8, -3, 0, 0);
         cairo_close_path(cr);
-        skel::litFill(cv, hex(0xE9F7D2), -1, -10, 9, 1.8, 0.3, 0.1);
+        content::litFill(cv.cr(), hex(0xE9F7D2), -1, -10, 9, 1.8, 0.3, 0.1);
         for (double side : {-1.0, 1.0}) {
             cairo_new_path(cr);
             cairo_move_to(cr, 0, 0);
             cairo_curve_to(cr, side * 8, -1, side * 7, -8, side * 3, -12);
             cairo_curve_to(cr, side * 2, -6, side * 1, -3, 0, 0);
             cairo_close_path(cr);
-            skel::litFill(cv, hex(0x6FCB55), side * 3, -6, 7, 1.5, 0.4, 0.15);
+            content::litFill(cv.cr(), hex(0x6FCB55), side * 3, -6, 7, 1.5, 0.4, 0.15);
         }
     });
     s.region("tuft", 40, 12, 20, 6, [](Canvas& cv) {
-        skel::ellipsePath(cv, 0, 1, 17, 4.5);
-        skel::litFill(cv, hex(0x4EA83A), -3, 0, 17, 1.6, 0.35, 0.15);
+        content::ellipsePath(cv.cr(), 0, 1, 17, 4.5);
+        content::litFill(cv.cr(), hex(0x4EA83A), -3, 0, 17, 1.6, 0.35, 0.15);
     });
     s.part("root");
     s.part("stalk", "root").at(0, 2).img("stalk", 1);
@@ -514,7 +514,7 @@ bool hua002(const content::Context& c) {
     s.region("stem", 12, 44, 6, 42, [](Canvas& cv) {
         cairo_move_to(cv.cr(), 0, 0);
         cairo_curve_to(cv.cr(), 2.5, -14, -2.5, -26, 0, -40);
-        skel::outline(cv, 4.6);
+        content::outline(cv.cr(), 4.6);
         cv.setColor(hex(0x4EA83A));
         cairo_set_line_width(cv.cr(), 2.6);
         cairo_stroke(cv.cr());
@@ -527,27 +527,27 @@ bool hua002(const content::Context& c) {
         cairo_curve_to(cr, 7, -3, 7, -13, 0, -16.5);
         cairo_curve_to(cr, -7, -13, -7, -3, 0, 0);
         cairo_close_path(cr);
-        skel::litFill(cv, pink, -1, -9, 9, 1.6, 0.45, 0.15);
+        content::litFill(cv.cr(), pink, -1, -9, 9, 1.6, 0.45, 0.15);
     });
     s.region("centre", 28, 28, [](Canvas& cv) {
         cairo_arc(cv.cr(), 0, 0, 10, 0, 2 * kPi);
-        skel::litFill(cv, hex(0xFFD23F), 0, 0, 10, 1.8, 0.5, 0.15);
-        skel::highlight(cv, -4, -4.5, 3.5, 2.2, 0.7);
+        content::litFill(cv.cr(), hex(0xFFD23F), 0, 0, 10, 1.8, 0.5, 0.15);
+        content::highlight(cv.cr(), -4, -4.5, 3.5, 2.2, 0.7);
         for (double x : {-6.0, 6.0}) {
             cairo_save(cv.cr());
             cairo_translate(cv.cr(), x, 3.5);
             cairo_scale(cv.cr(), 1, 0.6);
-            skel::glow(cv, 0, 0, 3, hex(0xFF7F6F), 0.75);
+            content::glow(cv.cr(), 0, 0, 3, hex(0xFF7F6F), 0.75);
             cairo_restore(cv.cr());
         }
         cairo_move_to(cv.cr(), -2.2, 3.5);
         cairo_curve_to(cv.cr(), -1, 5.2, 1, 5.2, 2.2, 3.5);
-        skel::outline(cv, 1.3);
+        content::outline(cv.cr(), 1.3);
         cairo_new_path(cv.cr());
     });
     s.region("eyes", 14, 6, [](Canvas& cv) {
         for (double x : {-3.5, 3.5}) {
-            skel::ellipsePath(cv, x, 0, 1.5, 2);
+            content::ellipsePath(cv.cr(), x, 0, 1.5, 2);
             cv.setColor(hex(0x2A1A14));
             cairo_fill(cv.cr());
         }
@@ -557,7 +557,7 @@ bool hua002(const content::Context& c) {
             cairo_move_to(cv.cr(), x - 1.8, -0.5);
             cairo_curve_to(cv.cr(), x - 0.8, 1, x + 0.8, 1, x + 1.8, -0.5);
         }
-        skel::outline(cv, 1.2);
+        content::outline(cv.cr(), 1.2);
         cairo_new_path(cv.cr());
     });
     s.part("root");
@@ -584,8 +584,8 @@ bool hua002(const content::Context& c) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-nuqitiao", (skel::kitInputs()), (skel::outputsOf("nuqitiao")), nuqitiao);
-CONTENT_RECIPE("skel-jingling", (skel::kitInputs()), (skel::outputsOf("jingling")), jingling);
-CONTENT_RECIPE("skel-littlebird", (skel::kitInputs()), (skel::outputsOf("littlebird")), littlebird);
-CONTENT_RECIPE("skel-hua001", (skel::kitInputs()), (skel::outputsOf("hua001")), hua001);
-CONTENT_RECIPE("skel-hua002", (skel::kitInputs()), (skel::outputsOf("hua002")), hua002);
+CONTENT_RECIPE("skel-nuqitiao", ({}), (skel::outputsOf("nuqitiao")), nuqitiao);
+CONTENT_RECIPE("skel-jingling", ({}), (skel::outputsOf("jingling")), jingling);
+CONTENT_RECIPE("skel-littlebird", ({}), (skel::outputsOf("littlebird")), littlebird);
+CONTENT_RECIPE("skel-hua001", ({}), (skel::outputsOf("hua001")), hua001);
+CONTENT_RECIPE("skel-hua002", ({}), (skel::outputsOf("hua002")), hua002);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -16,8 +17,7 @@ using skel::Anim;
 using skel::Canvas;
 using skel::Rgba;
 
-constexpr double kPi = 3.14159265358979;
-const unsigned kHues[] = {0xE8453C, 0xF7C325, 0x4CBB47, 0x3D8FE0, 0x9B59D0, 0xF27BB5};
+using content::kPi;
 
 void flamePath(const Canvas& c, double w, double h) {
     cairo_t* cr = c.cr();
@@ -60,7 +60,7 @@ void electric(const Canvas& c, Rgba colour, double width) {
 
 void draw(skel::Skeleton& s) {
     // --- fire ---
-    s.region("fire_glow", 150, 150, [](Canvas& c) { skel::glow(c, 0, 0, 74, hex(0xFF8A2A), 0.75); });
+    s.region("fire_glow", 150, 150, [](Canvas& c) { content::glow(c.cr(), 0, 0, 74, hex(0xFF8A2A), 0.75); });
     // Tongues anchored at their base; they rise, as fire does.
     s.region("flame", 36, 54, 18, 46, [](Canvas& c) {
         cairo_t* cr = c.cr();
@@ -81,7 +81,7 @@ void draw(skel::Skeleton& s) {
         cairo_pattern_destroy(g);
     });
     s.region("ember", 12, 12, [](Canvas& c) {
-        skel::glow(c, 0, 0, 6, hex(0xFFB347), 1.0);
+        content::glow(c.cr(), 0, 0, 6, hex(0xFFB347), 1.0);
         cairo_arc(c.cr(), 0, 0, 1.8, 0, 2 * kPi);
         c.setColor(hex(0xFFF6C8));
         cairo_fill(c.cr());
@@ -97,7 +97,7 @@ void draw(skel::Skeleton& s) {
     });
 
     // --- lightning ---
-    s.region("volt_glow", 150, 150, [](Canvas& c) { skel::glow(c, 0, 0, 74, hex(0x3FA8FF), 0.7); });
+    s.region("volt_glow", 150, 150, [](Canvas& c) { content::glow(c.cr(), 0, 0, 74, hex(0x3FA8FF), 0.7); });
     for (int v = 0; v < 2; ++v)
         s.region(v == 0 ? "arc_a" : "arc_b", 140, 140, [v](Canvas& c) {
             // A crackling ring: a jagged circle broken into three arcs.
@@ -126,18 +126,18 @@ void draw(skel::Skeleton& s) {
 
     // --- colours ---
     s.region("hue_glow", 150, 150, [](Canvas& c) {
-        skel::glow(c, 0, 0, 74, hex(0xB8F27A), 0.6);
-        skel::glow(c, 0, 0, 50, hex(0xFFFFFF), 0.35);
+        content::glow(c.cr(), 0, 0, 74, hex(0xB8F27A), 0.6);
+        content::glow(c.cr(), 0, 0, 50, hex(0xFFFFFF), 0.35);
     });
     for (int i = 0; i < 6; ++i)
-        s.region("orb" + std::to_string(i + 1), 24, 24, [c = kHues[i]](Canvas& cv) {
-            skel::glow(cv, 0, 0, 12, hex(c).lighter(0.4), 0.8);
-            cv.glossyBall(0, 0, 7.5, hex(c));
+        s.region("orb" + std::to_string(i + 1), 24, 24, [c = content::ballColour(i + 1)](Canvas& cv) {
+            content::glow(cv.cr(), 0, 0, 12, c.lighter(0.4), 0.8);
+            cv.glossyBall(0, 0, 7.5, c);
         });
     s.region("hue_ring", 132, 132, [](Canvas& c) {
         cairo_t* cr = c.cr();
         for (int i = 0; i < 6; ++i) {
-            Rgba h = hex(kHues[i]);
+            Rgba h = content::ballColour(i + 1);
             cairo_new_path(cr);
             cairo_arc(cr, 0, 0, 58, i * kPi / 3, (i + 1) * kPi / 3);
             c.setColor(h.withAlpha(0.55));
@@ -146,8 +146,8 @@ void draw(skel::Skeleton& s) {
         }
     });
     s.region("twinkle", 18, 18, [](Canvas& c) {
-        skel::glow(c, 0, 0, 8, {1, 1, 1, 1}, 0.8);
-        skel::twinklePath(c, 0, 0, 7.5, 0.16);
+        content::glow(c.cr(), 0, 0, 8, {1, 1, 1, 1}, 0.8);
+        content::twinklePath(c.cr(), 0, 0, 7.5, 0.16);
         c.setColor({1, 1, 1, 1});
         cairo_fill(c.cr());
     });
@@ -272,7 +272,7 @@ void hues(skel::Skeleton& s) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-baoqi2", (skel::kitInputs()), (skel::outputsOf("baoqi2")),
+CONTENT_RECIPE("skel-baoqi2", ({}), (skel::outputsOf("baoqi2")),
                [](const content::Context& c) {
                    skel::Skeleton s("baoqi2");
                    draw(s);

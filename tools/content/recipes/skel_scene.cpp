@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Balls.h"
 #include "skel_Kit.h"
 
 namespace {
@@ -17,7 +18,7 @@ using skel::Anim;
 using skel::Canvas;
 using skel::Rgba;
 
-constexpr double kPi = 3.14159265358979;
+using content::kPi;
 
 // --- slingshot ------------------------------------------------------------------------
 
@@ -72,15 +73,15 @@ bool slingshot(const content::Context& c) {
         }
         cairo_stroke(cr);
         // A knot on the stem.
-        skel::ellipsePath(cv, 2, 6, 3.2, 4.2);
+        content::ellipsePath(cv.cr(), 2, 6, 3.2, 4.2);
         cv.setColor(wood.darker(0.3));
         cairo_fill_preserve(cr);
-        skel::outline(cv, 1.2, 0.7);
+        content::outline(cv.cr(), 1.2, 0.7);
         cairo_new_path(cr);
         // Leather wraps where the bands are tied.
         for (double side : {-1.0, 1.0}) {
             cv.roundedRect(side * kPostX - 9, -(kPostY + 6), 18, 13, 4);
-            skel::litFill(cv, hex(0xE3B77E), side * kPostX - 2, -(kPostY), 10, 1.8, 0.4, 0.15);
+            content::litFill(cv.cr(), hex(0xE3B77E), side * kPostX - 2, -(kPostY), 10, 1.8, 0.4, 0.15);
             cv.setColor(hex(0x9A6A3C, 0.8));
             cairo_set_line_width(cr, 1.2);
             for (double y : {-(kPostY + 2), -(kPostY - 3)}) {
@@ -97,7 +98,7 @@ bool slingshot(const content::Context& c) {
         cairo_curve_to(cr, 7, -5, 6, -15, 0, -20);
         cairo_curve_to(cr, -6, -15, -7, -5, 0, 0);
         cairo_close_path(cr);
-        skel::litFill(cv, hex(0x6CC94F), -2, -11, 10, 1.6, 0.4, 0.15);
+        content::litFill(cv.cr(), hex(0x6CC94F), -2, -11, 10, 1.6, 0.4, 0.15);
         cairo_move_to(cr, 0, -2);
         cairo_line_to(cr, 0, -16);
         cv.setColor(hex(0x3E8A30, 0.7));
@@ -111,7 +112,7 @@ bool slingshot(const content::Context& c) {
                                     {7, -21, 0.12},    {17, -17, 0.3},    {26, -11, 0.45}};
         auto path = [&] {
             cairo_new_path(cr);
-            skel::ellipsePath(cv, 0, -3, 30, 5);
+            content::ellipsePath(cv.cr(), 0, -3, 30, 5);
             for (auto& b : blades) {
                 cairo_save(cr);
                 cairo_translate(cr, b[0], -3);
@@ -125,19 +126,19 @@ bool slingshot(const content::Context& c) {
             }
         };
         path();
-        skel::outline(cv, 3.6);
+        content::outline(cv.cr(), 3.6);
         path();
-        skel::litFill(cv, hex(0x6FCB55), -10, -12, 30, 0, 0.35, 0.2);
+        content::litFill(cv.cr(), hex(0x6FCB55), -10, -12, 30, 0, 0.35, 0.2);
     });
     s.region("daisy", 20, 20, [](Canvas& cv) {
         cairo_t* cr = cv.cr();
         for (int i = 0; i < 6; ++i) {
             double a = i * kPi / 3;
-            skel::ellipsePath(cv, std::cos(a) * 5, std::sin(a) * 5, 3.6, 3.6);
+            content::ellipsePath(cv.cr(), std::cos(a) * 5, std::sin(a) * 5, 3.6, 3.6);
         }
-        skel::litFill(cv, hex(0xFFFFFF), -2, -2, 9, 1.4, 0.2, 0.12);
+        content::litFill(cv.cr(), hex(0xFFFFFF), -2, -2, 9, 1.4, 0.2, 0.12);
         cairo_arc(cr, 0, 0, 3.2, 0, 2 * kPi);
-        skel::litFill(cv, hex(0xFFD23F), -1, -1, 3.5, 1.2, 0.5, 0.15);
+        content::litFill(cv.cr(), hex(0xFFD23F), -1, -1, 3.5, 1.2, 0.5, 0.15);
     });
 
     s.part("root");
@@ -185,7 +186,6 @@ bool slingshot(const content::Context& c) {
 
 // --- loading --------------------------------------------------------------------------
 
-const unsigned kBallHues[] = {0xE8453C, 0xF7C325, 0x4CBB47, 0x3D8FE0};
 constexpr double kBallR = 15, kFloor = -2, kBallGap = 38;
 
 bool loading(const content::Context& c) {
@@ -203,7 +203,7 @@ bool loading(const content::Context& c) {
         cv.setColor(hex(0xE7A95A));
         cairo_set_line_width(cr, 6);
         cairo_stroke_preserve(cr);
-        skel::outline(cv, 2.2);
+        content::outline(cv.cr(), 2.2);
         cairo_new_path(cr);
         // A patch of sky and meadow through the panel's window.
         cv.roundedRect(-106, -52, 212, 70, 24);
@@ -216,22 +216,22 @@ bool loading(const content::Context& c) {
         cairo_set_source(cr, sky);
         cairo_fill(cr);
         cairo_pattern_destroy(sky);
-        skel::ellipsePath(cv, 0, 30, 150, 26);
+        content::ellipsePath(cv.cr(), 0, 30, 150, 26);
         Rgba m0 = hex(0x8ED65A);
         cv.setColor(m0);
         cairo_fill(cr);
         cairo_restore(cr);
         cv.roundedRect(-106, -52, 212, 70, 24);
-        skel::outline(cv, 1.8, 0.8);
+        content::outline(cv.cr(), 1.8, 0.8);
         cairo_new_path(cr);
     });
     for (int i = 0; i < 4; ++i)
         s.region("ball" + std::to_string(i + 1), 36, 36, 18, 34,
-                 [i](Canvas& cv) { cv.glossyBall(0, -kBallR - 1, kBallR + 1, hex(kBallHues[i])); });
+                 [i](Canvas& cv) { cv.glossyBall(0, -kBallR - 1, kBallR + 1, content::ballColour(i + 1)); });
     s.region("shadow", 34, 10, [](Canvas& cv) {
         cairo_save(cv.cr());
         cairo_scale(cv.cr(), 1, 0.25);
-        skel::glow(cv, 0, 0, 16, hex(0x33201A), 0.4);
+        content::glow(cv.cr(), 0, 0, 16, hex(0x33201A), 0.4);
         cairo_restore(cv.cr());
     });
     s.region("word", 150, 40,
@@ -286,5 +286,5 @@ bool loading(const content::Context& c) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-skeleton", (skel::kitInputs()), (skel::outputsOf("skeleton")), slingshot);
-CONTENT_RECIPE("skel-loading01", (skel::kitInputs()), (skel::outputsOf("loading01")), loading);
+CONTENT_RECIPE("skel-skeleton", ({}), (skel::outputsOf("skeleton")), slingshot);
+CONTENT_RECIPE("skel-loading01", ({}), (skel::outputsOf("loading01")), loading);
