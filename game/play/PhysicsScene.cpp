@@ -196,8 +196,8 @@ bool PhysicsScene::init(PhysicsWorld* world) {
     if (swapArrow_) {
         swapArrow_->setPosition(kReadyX, kReadyY);
         swapArrow_->setVisible(false);
-        swapArrow_->runAction(
-            RepeatForever::create(Sequence::create(RotateTo::create(0.8, -180.f), RotateTo::create(0.8, -360.f))));
+        swapArrow_->runAction(RepeatForever::create(
+            Sequence::create(RotateTo::create(0.8, -180.f), RotateTo::create(0.8, -360.f))));
         addChild(swapArrow_, 11);
     }
     scheduleUpdate();
@@ -402,6 +402,26 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["rageBar"] = rageBar_ != nullptr;
     out["guideTip"] = guideTip_ != nullptr;
     out["rageTip"] = rageTip_ != nullptr;
+    // The launcher's and the turn's counters, so a replay also guards what
+    // the HUD was told and how far the level's launcher list was dealt.
+    out["launchCount"] = launchCount_;
+    out["shotsLoaded"] = shotsLoaded_;
+    out["hudBallsShown"] = hudBallsShown_;
+    out["hudBallsVisible"] = hudBallsVisible_;
+    out["arrived"] = arrived_;
+    out["canSwap"] = canSwap_;
+    out["ballCount"] = ballCount_;
+    out["shootType"] = shootType_;
+    out["specialShot"] = specialShot_;
+    out["hitLine"] = hitLine_;
+    out["hitType"] = hitType_;
+    out["firstShotMade"] = firstShotMade_;
+    out["extraSeconds"] = extraSeconds_;
+    out["speedOffset"] = speedOffset_;
+    out["guideTipKind"] = guideTipKind_;
+    out["spritesFreed"] = getJinglingNum();
+    out["petsRescued"] = getZhengJiuPetNum();
+    out["aimValid"] = aimValid_;
 }
 
 // --- grid -----------------------------------------------------------------------------------
