@@ -275,7 +275,7 @@ void PhysicsScene::readLevel() {
 void PhysicsScene::setupBoard() {
     std::fill(std::begin(jingLingFlags_), std::end(jingLingFlags_), 0);
     jingLingCount_ = 0;
-    const bool sprites = chapter_.leixingtype == 0;
+    const bool sprites = chapter_.leixingtype == STAGE_TYPE_SPRITE;
 
     for (const MapType& m : chapter_.map) {
         // The reader keeps only cells on the board; a record filled any other
@@ -357,9 +357,9 @@ void PhysicsScene::startPlay() {
     creatReadyBall();
     showSlingshot(true);
     int kind = chapter_.leixingtype;
-    if (kind == 0 || kind == 3) uiSetShengYuQiuShuVisible(true);
-    boardState_ = 1;
-    if (chapter_.leixingtype == 2) lastMoveTime_ = Tools::getNowTimeSec();
+    if (kind == STAGE_TYPE_SPRITE || kind == STAGE_TYPE_ZHENGJIU_CHONGWU) uiSetShengYuQiuShuVisible(true);
+    boardState_ = BOARD_STATE_IDLE;
+    if (chapter_.leixingtype == STAGE_TYPE_SPEED) lastMoveTime_ = Tools::getNowTimeSec();
     for (auto& row : board_)
         for (Ref<Ball>& b : row)
             if (b) giveBoardBody(b, false);
@@ -562,9 +562,10 @@ int PhysicsScene::getBallMapLineMove() {
 
     int kind = chapter_.leixingtype;
     int move = 0;
-    if (kind == 0 || kind == 1 || kind == 3 || kind == 4) {
+    if (kind == STAGE_TYPE_SPRITE || kind == STAGE_TYPE_TIME || kind == STAGE_TYPE_ZHENGJIU_CHONGWU ||
+        kind == STAGE_TYPE_TIME_FREE) {
         move = rows > kVisibleRows ? rows - kVisibleRows : 0;
-    } else if (kind == 2) {
+    } else if (kind == STAGE_TYPE_SPEED) {
         int base = rows - kVisibleRows;
         // Rows cleared at the bottom first take back the sinking.
         if (rows < previousRows_) speedOffset_ = std::max(0, speedOffset_ + rows - previousRows_);
@@ -573,7 +574,7 @@ int PhysicsScene::getBallMapLineMove() {
             advanced_ = true;
         }
         move = base - speedOffset_;
-        if (boardState_ != 0 && move > lineMove_) move = lineMove_;  // it never rises again
+        if (boardState_ != BOARD_STATE_BUILT && move > lineMove_) move = lineMove_;  // it never rises again
     }
     previousRows_ = rows;
     return move;
@@ -772,8 +773,8 @@ void PhysicsScene::actionDispeBallCallBack(Ball* ball) {
     Ref<Ball> keep(ball);
     addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
                   ball->getPosition(), ball->getType());
-    if (chapter_.leixingtype == 0 && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
-        jingLingFlags_[ball->list] == 1)
+    if (chapter_.leixingtype == STAGE_TYPE_SPRITE && ball->line == 0 && ball->list >= 0 &&
+        ball->list < kLists && jingLingFlags_[ball->list] == 1)
         createJingLingMoveAction(visiblePositionOf(ball));
     ballLayer_->removeBallChild(ball);
     if (isCellOnBoard(ball->line, ball->list) && board_[ball->line][ball->list] == ball)
@@ -874,7 +875,7 @@ void PhysicsScene::unLinkBallDown() {
         for (int c = 0; c < kLists; ++c) {
             Ref<Ball> b = board_[l][c];
             if (!b || b->linked || b->removing || b->falling) continue;
-            if (b->getType() == BALL_BIRD && chapter_.leixingtype == 3) {
+            if (b->getType() == BALL_BIRD && chapter_.leixingtype == STAGE_TYPE_ZHENGJIU_CHONGWU) {
                 createPetMoveAction(b);
             } else if (b->getType() == BALL_COIN) {
                 addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(),

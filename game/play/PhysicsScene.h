@@ -2,8 +2,8 @@
 
 #include <array>
 #include <memory>
-#include <string>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -18,15 +18,19 @@
 #include "game/play/Ball.h"
 #include "game/play/BallBomb.h"
 #include "game/play/BallLayer.h"
+#include "game/play/BoardState.h"
 #include "game/play/ChapterManager.h"
+#include "game/play/GuideTipKind.h"
 #include "game/play/MapAtt.h"
+#include "game/play/MiaoSpineType.h"
+#include "game/play/StageKind.h"
 #include "game/playui/TransparentLayer.h"
 #include "game/playui/UiGameLayer.h"
 
 namespace quill {
 class PhysicsContact;
 class Touch;
-}
+}  // namespace quill
 
 // The play layer: the board of 100 lines x 12 lists, the ball layer that
 // draws it, the level it came from, and the turn's matching and falling.
@@ -140,7 +144,7 @@ public:
     int getLineMove() const { return lineMove_; }
     float getLayerOffset() const { return kRowHeight * static_cast<float>(lineMove_); }
     // 0 while the board scrolls in, 1 once play has started.
-    int getBoardState() const { return boardState_; }
+    BOARD_STATE getBoardState() const { return boardState_; }
     const ChapterManager& getChapterManager() const { return chapter_; }
     int getGameType() const { return chapter_.leixingtype; }
 
@@ -200,8 +204,8 @@ public:
     TransparentLayer* getRageTip() const { return rageTip_.get(); }
 
     // --- bird (a stand-in keeping the state until the bird is built) -----------------------
-    void setNiaoSpineType(int state);
-    int getNiaoSpineType() const { return niaoState_; }
+    void setNiaoSpineType(MIAO_SPINE_TYPE state);
+    MIAO_SPINE_TYPE getNiaoSpineType() const { return niaoState_; }
     bool getNiaoSpineTypeIsLock() const;
 
     // --- aiming and the slingshot ----------------------------------------------------------
@@ -230,7 +234,7 @@ public:
     int getHitType() const { return hitType_; }
     bool isGameOver() const { return gameOver_; }
     void setGameOver(bool over) { gameOver_ = over; }
-    bool isMoving() const { return boardState_ == 2; }
+    bool isMoving() const { return boardState_ == BOARD_STATE_MOVING; }
 
     static bool isCollsion(int x, int y, int rx, int ry, int w, int h);
     static bool isCollisionWithCircle(int x1, int y1, int x2, int y2, int r1, int r2);
@@ -362,7 +366,7 @@ private:
     int starScore_[3] = {0, 0, 0};
     float boardTop_ = 0.f;
     int lineMove_ = 0;
-    int boardState_ = 0;
+    BOARD_STATE boardState_ = BOARD_STATE_BUILT;
     int speedOffset_ = 0;
     int previousRows_ = 0;
     bool advanced_ = false;
@@ -387,7 +391,7 @@ private:
     quill::Ref<quill::Sprite> speedShine_;
     quill::Ref<TransparentLayer> guideTip_;
     quill::Ref<TransparentLayer> rageTip_;
-    int guideTipKind_ = 0;  // 1 aim, 2 swap, 3 bomb
+    GUIDE_TIP_KIND guideTipKind_ = GUIDE_TIP_NONE;
     bool aimTipShown_ = false;
     bool swapTipShown_ = false;
     bool bombTipShown_ = false;
@@ -412,7 +416,7 @@ private:
     int shotsLoaded_ = 0;
     int hudBallsShown_ = 0;
     bool hudBallsVisible_ = false;
-    int niaoState_ = 9;
+    MIAO_SPINE_TYPE niaoState_ = MIAO_SPINE_JUMP;
 
     // Aiming and the shot.
     quill::Ref<AimLayer> aim_;

@@ -33,7 +33,8 @@ BALL_TYPE PhysicsScene::getRageBallType(int chosenBird) {
 bool PhysicsScene::mayDeal() const {
     int kind = chapter_.leixingtype;
     // Ball-count stages deal only while balls remain; the clock stages always.
-    if (kind == 0 || kind == 3) return GameData::shared()->shengYuQiuShu > 0;
+    if (kind == STAGE_TYPE_SPRITE || kind == STAGE_TYPE_ZHENGJIU_CHONGWU)
+        return GameData::shared()->shengYuQiuShu > 0;
     return true;
 }
 
@@ -52,12 +53,14 @@ void PhysicsScene::creatReadyBall() {
             const Ball* b = board_[l][c].get();
             // Colours 1 to 5 only: colour 6, coins, birds and specials are
             // passed over, and an empty-type ball (type 0) must never be dealt.
-            if (b && b->active && !b->removing && b->getType() >= BALL_COLOR_1 && b->getType() <= BALL_COLOR_5) {
+            if (b && b->active && !b->removing && b->getType() >= BALL_COLOR_1 &&
+                b->getType() <= BALL_COLOR_5) {
                 candidates.push_back(b->getType());
                 break;
             }
         }
-    if (candidates.empty()) candidates = {BALL_COLOR_1, BALL_COLOR_2, BALL_COLOR_3, BALL_COLOR_4, BALL_COLOR_5};
+    if (candidates.empty())
+        candidates = {BALL_COLOR_1, BALL_COLOR_2, BALL_COLOR_3, BALL_COLOR_4, BALL_COLOR_5};
 
     if (ready_ || !mayDeal()) {
         uiSetShengYuQiuShuValue(0);
@@ -70,7 +73,8 @@ void PhysicsScene::creatReadyBall() {
         int listed = chapter_.shootball[static_cast<std::size_t>(launchCount_)];
         // Birds, coins and empty balls cannot be fired and would block the
         // launcher for good.
-        if ((listed >= BALL_COLOR_1 && listed <= BALL_COLOR_6) || (listed >= BALL_PIERCE && listed <= BALL_RAINBOW))
+        if ((listed >= BALL_COLOR_1 && listed <= BALL_COLOR_6) ||
+            (listed >= BALL_PIERCE && listed <= BALL_RAINBOW))
             type = static_cast<BALL_TYPE>(listed);
         else
             log("play: launcher list entry %d is %d, not a ball that can be shot; dealing a colour instead",
@@ -89,7 +93,7 @@ void PhysicsScene::creatReadyBall(BALL_TYPE type) {
     ready_->setScale(0.f);
     ready_->runAction(ScaleTo::create(kDealScaleSeconds, 0.94f));
     int kind = chapter_.leixingtype;
-    if (kind == 0 || kind == 3) {
+    if (kind == STAGE_TYPE_SPRITE || kind == STAGE_TYPE_ZHENGJIU_CHONGWU) {
         GameData* g = GameData::shared();
         --g->shengYuQiuShu;
         // The ball in the slingshot still counts as left.
@@ -105,9 +109,9 @@ bool PhysicsScene::readyToShootBall() {
     arrived_ = false;
     loaded_->stopAllActions();
     loaded_->setScale(0.94f);
-    Ref<Sequence> jump = Sequence::create(JumpTo::create(kJumpSeconds, {kSlingX, kSlingY}, kJumpHeight, 1),
-                                          DelayTime::create(kArrivalPause),
-                                          CallBack::create([this] { actionReplaceReadyBallAndShootBallCallBack(); }));
+    Ref<Sequence> jump = Sequence::create(
+        JumpTo::create(kJumpSeconds, {kSlingX, kSlingY}, kJumpHeight, 1), DelayTime::create(kArrivalPause),
+        CallBack::create([this] { actionReplaceReadyBallAndShootBallCallBack(); }));
     jump->setTag(kTagLoadJump);
     loaded_->runAction(jump);
     ++shotsLoaded_;
@@ -127,9 +131,9 @@ void PhysicsScene::replaceReadyBallAndShootBall() {
     canSwap_ = false;
     arrived_ = false;
     loaded_->stopAllActions();
-    Ref<Sequence> jump = Sequence::create(JumpTo::create(kJumpSeconds, {kSlingX, kSlingY}, kJumpHeight, 1),
-                                          DelayTime::create(kArrivalPause),
-                                          CallBack::create([this] { actionReplaceReadyBallAndShootBallCallBack(); }));
+    Ref<Sequence> jump = Sequence::create(
+        JumpTo::create(kJumpSeconds, {kSlingX, kSlingY}, kJumpHeight, 1), DelayTime::create(kArrivalPause),
+        CallBack::create([this] { actionReplaceReadyBallAndShootBallCallBack(); }));
     jump->setTag(kTagLoadJump);
     loaded_->runAction(jump);
     ready_->stopAllActions();
@@ -164,12 +168,11 @@ int PhysicsScene::getReadyBallType() const {
 
 // --- bird stand-in ------------------------------------------------------------------------
 
-void PhysicsScene::setNiaoSpineType(int state) {
-    // Values past the last state change nothing.
-    if (state < 0 || state > 12) return;
+void PhysicsScene::setNiaoSpineType(MIAO_SPINE_TYPE state) {
+    if (!isMiaoSpineType(state)) return;
     niaoState_ = state;
 }
 
 bool PhysicsScene::getNiaoSpineTypeIsLock() const {
-    return (niaoState_ >= 4 && niaoState_ <= 8) || niaoState_ == 12;
+    return (niaoState_ >= MIAO_SPINE_BAOQI && niaoState_ <= MIAO_SPINE_DIE2) || niaoState_ == MIAO_SPINE_WIN;
 }

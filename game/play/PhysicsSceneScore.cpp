@@ -19,7 +19,6 @@ using namespace quill;
 namespace {
 
 constexpr int kRageBallLevel = 5;
-constexpr int kRageBirdState = 4;  // "baoqi"
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void PhysicsScene::shootBallIsLianXiao(bool cleared) {
     if (rageLevel_ == kRageBallLevel && !getNiaoSpineTypeIsLock()) {
         ragePending_ = true;
         rageLevel_ = 0;
-        setNiaoSpineType(kRageBirdState);
+        setNiaoSpineType(MIAO_SPINE_BAOQI);
         if (g->pGuideBaoQi && !rageTipShown_) showRageTip();
     }
 }

@@ -52,7 +52,8 @@ const std::array<int, 361>& cosTable() {
     static const std::array<int, 361> table = [] {
         std::array<int, 361> t{};
         for (int i = 0; i <= 360; ++i)
-            t[static_cast<std::size_t>(i)] = static_cast<int>(std::cos(static_cast<double>(i) * kPiD / 180.0) * 100000.0);
+            t[static_cast<std::size_t>(i)] =
+                static_cast<int>(std::cos(static_cast<double>(i) * kPiD / 180.0) * 100000.0);
         return t;
     }();
     return table;
@@ -170,8 +171,8 @@ void PhysicsScene::wobbleSlingshot(float first, bool afterShot) {
         for (Sprite* dot : {bandL_[i].get(), bandR_[i].get()}) {
             if (!dot) continue;
             Ref<Action> move = afterShot
-                                   ? static_cast<Ref<Action>>(Sequence::create(DelayTime::create(0.1),
-                                                                              wobbleMoves(dot->getPosition(), first)))
+                                   ? static_cast<Ref<Action>>(Sequence::create(
+                                         DelayTime::create(0.1), wobbleMoves(dot->getPosition(), first)))
                                    : static_cast<Ref<Action>>(wobbleMoves(dot->getPosition(), first));
             move->setTag(kTagWobble);
             dot->runAction(move);
@@ -230,7 +231,7 @@ void PhysicsScene::updateAimValid(Vec2 location) {
         // The player has found how to aim; the aim tip goes with the tutorial.
         g->pGuideMiaoZhun = false;
         g->saveData();
-        if (guideTipKind_ == 1) removeGuideTip();
+        if (guideTipKind_ == GUIDE_TIP_AIM) removeGuideTip();
     }
     aimValid_ = valid;
 }
@@ -244,7 +245,7 @@ void PhysicsScene::onTouchDown(Vec2 l) {
         pullMode_ = true;
         touchPos_ = l;
         if (aim_) aim_->setAngle(-u.x, -u.y);
-        if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(1);
+        if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM);
         // A pull catches the ball mid-jump: it counts as arrived.
         loaded_->stopAllActionsByTag(kTagLoadJump);
         stopShuYeMove();
@@ -259,7 +260,8 @@ void PhysicsScene::onTouchDown(Vec2 l) {
     if (isCollsion(static_cast<int>(l.x), static_cast<int>(l.y), static_cast<int>(kBirdX - 50.f),
                    static_cast<int>(kBirdY - 10.f), 100, 110)) {
         used = true;
-        if (!getNiaoSpineTypeIsLock() && niaoState_ != 0) setNiaoSpineType(0);
+        if (!getNiaoSpineTypeIsLock() && niaoState_ != MIAO_SPINE_FANTASY)
+            setNiaoSpineType(MIAO_SPINE_FANTASY);
     }
 
     if (ready_ && arrived_ && !shotInFlight_ && canSwap_ && getReadBallType() <= 9) {
@@ -271,7 +273,7 @@ void PhysicsScene::onTouchDown(Vec2 l) {
             if (g->pGuideHuanQiu) {
                 g->pGuideHuanQiu = false;
                 g->saveData();
-                if (guideTipKind_ == 2) removeGuideTip();
+                if (guideTipKind_ == GUIDE_TIP_SWAP) removeGuideTip();
             }
         }
     }
@@ -281,7 +283,7 @@ void PhysicsScene::onTouchDown(Vec2 l) {
     if (!pullMode_ && !used && loaded_ && arrived_ && !shotInFlight_ && canSwap_ && l.y > kSlingY) {
         directMode_ = true;
         setAimImage(loaded_);
-        if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(1);
+        if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM);
         touchPos_ = l;
         if (aim_) {
             aim_->setAngle(u.x, u.y);
@@ -320,11 +322,12 @@ void PhysicsScene::onTouchUp(Vec2 l) {
     } else {
         float limit = getReadBallType() == BALL_PIERCE ? kSinMinPierceAim : kSinMinAim;
         int type = getReadBallType();
-        bool shootable = (type >= BALL_COLOR_1 && type <= BALL_COLOR_6) || (type >= BALL_PIERCE && type <= BALL_RAINBOW);
+        bool shootable =
+            (type >= BALL_COLOR_1 && type <= BALL_COLOR_6) || (type >= BALL_PIERCE && type <= BALL_RAINBOW);
         bool allowed = loaded_ && shootable && r.distance(kSling) > kMinAim && d > 0.f &&
                        std::fabs(l.y - kSlingY) / d > limit && (!directMode_ || l.y > kSlingY);
         if (!allowed || boardState_ == 2) {
-            if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(3);
+            if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM3);
             returnLoadedBall();
         } else {
             fire(l, d);
@@ -338,7 +341,7 @@ void PhysicsScene::onTouchUp(Vec2 l) {
 // --- firing -----------------------------------------------------------------------------------
 
 void PhysicsScene::fire(Vec2 l, float d) {
-    if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(3);
+    if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM3);
     shootType_ = static_cast<BALL_TYPE>(getReadBallType());
     Vec2 dir = (l - kSling) * (1.f / d);
     if (pullMode_) dir = -dir;
@@ -430,9 +433,10 @@ void PhysicsScene::contactNormalBallSkill1(Ball* ball) {
     ball->bumped = true;
     addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
                   ball->getPosition(), ball->getType());
-    if (chapter_.leixingtype == 3 && ball->getType() == BALL_BIRD) createPetMoveAction(ball);
-    if (chapter_.leixingtype == 0 && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
-        jingLingFlags_[ball->list] == 1 && ball->getType() <= BALL_COIN)
+    if (chapter_.leixingtype == STAGE_TYPE_ZHENGJIU_CHONGWU && ball->getType() == BALL_BIRD)
+        createPetMoveAction(ball);
+    if (chapter_.leixingtype == STAGE_TYPE_SPRITE && ball->line == 0 && ball->list >= 0 &&
+        ball->list < kLists && jingLingFlags_[ball->list] == 1 && ball->getType() <= BALL_COIN)
         createJingLingMoveAction(visiblePositionOf(ball));
     if (isCellOnBoard(ball->line, ball->list) && board_[ball->line][ball->list] == ball)
         board_[ball->line][ball->list] = nullptr;
@@ -487,7 +491,7 @@ bool PhysicsScene::onContactBegin(PhysicsContact& contact) {
 
     if (!anyFalling && shotInFlight_ && (isShot(a) || isShot(b))) {
         shotInFlight_ = false;
-        if (niaoState_ == 5) setNiaoSpineType(6);
+        if (niaoState_ == MIAO_SPINE_BAOQI2) setNiaoSpineType(MIAO_SPINE_BAOQI3);
     }
 
     if (contact.isBetween(Ball::kContactBall, Ball::kContactBall)) {
