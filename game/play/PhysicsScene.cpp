@@ -307,24 +307,16 @@ void PhysicsScene::setupBoard() {
         ball->linked = true;
         // Bodies come when play starts.
         ball->setPhysicsBody(nullptr);
-        Ref<Ball>& cell = board_[m.line][m.list];
         // The last ball given for a cell wins; the one it replaces must not
         // stay drawn where no rule can reach it.
-        if (cell) ballLayer_->removeBallChild(cell);
-        cell = ball;
+        if (Ball* replaced = board_[m.line][m.list].get()) ballLayer_->removeBallChild(replaced);
+        storeBall(ball);
     }
 
     // Counted from what the board holds, so a cell given twice counts once.
-    ballCount_ = 0;
-    birdBalls_ = 0;
-    int lowest = -1;
-    for (int l = 0; l < kLines; ++l)
-        for (int c = 0; c < kLists; ++c)
-            if (Ball* b = board_[l][c].get()) {
-                ++ballCount_;
-                if (b->getType() == BALL_BIRD) ++birdBalls_;
-                lowest = l;
-            }
+    ballCount_ = model_.liveCount();
+    birdBalls_ = model_.liveCount(BALL_BIRD);
+    const int lowest = model_.bottomLiveLine();
 
     // The daily gold-coin board starts just above the view and comes down.
     if (GameData::shared()->jinBiMoShi == 1 && lowest >= 0)
@@ -417,7 +409,7 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["hitType"] = hitType_;
     out["firstShotMade"] = firstShotMade_;
     out["extraSeconds"] = extraSeconds_;
-    out["speedOffset"] = speedOffset_;
+    out["speedOffset"] = model_.getSinking().speedOffset;
     out["guideTipKind"] = guideTipKind_;
     out["spritesFreed"] = getJinglingNum();
     out["petsRescued"] = getZhengJiuPetNum();
@@ -433,10 +425,7 @@ Vec2 PhysicsScene::getLineListPosition(int line, int list) const {
 }
 
 int PhysicsScene::getMapType(int line, int list) const {
-    if (static_cast<unsigned>(list) > kLists - 1u || static_cast<unsigned>(line) > kLines - 1u) return -1;
-    const Ball* b = board_[line][list].get();
-    if (line % 2 == 1 && list == kLists - 1 && !b) return -1;
-    return b ? b->getType() : 0;
+    return model_.getMapType(line, list);
 }
 
 BALL_TYPE PhysicsScene::getBallType(int levelType) {
@@ -449,17 +438,13 @@ Ball* PhysicsScene::getMapBall(int line, int list) const {
 }
 
 float PhysicsScene::getBallMapTopPosY() const {
-    for (int l = 0; l < kLines; ++l)
-        for (int c = 0; c < kLists; ++c)
-            if (const Ball* b = board_[l][c].get(); b && !b->removing) return b->cellPos.y;
-    return 0.f;
+    const int line = model_.topLiveLine();
+    return line < 0 ? 0.f : getLineListPosition(line, 0).y;
 }
 
 float PhysicsScene::getBallMapBottomPosY() const {
-    for (int l = kLines - 1; l >= 0; --l)
-        for (int c = 0; c < kLists; ++c)
-            if (const Ball* b = board_[l][c].get(); b && !b->removing) return b->cellPos.y;
-    return boardTop_;
+    const int line = model_.bottomLiveLine();
+    return line < 0 ? boardTop_ : getLineListPosition(line, 0).y;
 }
 
 MapAtt PhysicsScene::getTopBallPosition(Ball* ball) const {
@@ -469,7 +454,7 @@ MapAtt PhysicsScene::getTopBallPosition(Ball* ball) const {
     int cells = top % 2 == 0 ? kLists : kLists - 1;
     int bestDistance = 1000;  // kept whole, so a near tie keeps the lower list
     for (int c = 0; c < cells; ++c) {
-        if (board_[top][c]) continue;
+        if (model_.isOccupied(top, c)) continue;
         Vec2 centre = getLineListPosition(top, c);
         float d = centre.distance(ball->getPosition());
         if (d < static_cast<float>(bestDistance)) {
@@ -480,29 +465,13 @@ MapAtt PhysicsScene::getTopBallPosition(Ball* ball) const {
     return best;
 }
 
-int PhysicsScene::neighbourCells(int line, int list, int out[6][2]) const {
-    // Bottom row first: the link search then reaches downwards before sideways.
-    static constexpr int kEven[6][2] = {{1, -1}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}};
-    static constexpr int kOdd[6][2] = {{1, 0}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {-1, 1}};
-    const int(*d)[2] = line % 2 == 0 ? kEven : kOdd;
-    int n = 0;
-    for (int i = 0; i < 6; ++i) {
-        int l = line + d[i][0], c = list + d[i][1];
-        if (l < 0 || l >= kLines || c < 0 || c >= kLists) continue;
-        out[n][0] = l;
-        out[n][1] = c;
-        ++n;
-    }
-    return n;
-}
-
 std::vector<Ball*> PhysicsScene::getBallAround(Ball* ball) const {
     std::vector<Ball*> around;
     if (!ball || ball->line < 0 || ball->line >= kLines) return around;
-    int cells[6][2];
-    int n = neighbourCells(ball->line, ball->list, cells);
+    BoardCellIndex cells[6];
+    int n = BoardModel::neighbours(ball->line, ball->list, cells);
     for (int i = 0; i < n; ++i) {
-        Ball* b = board_[cells[i][0]][cells[i][1]].get();
+        Ball* b = board_[cells[i].line][cells[i].list].get();
         if (b && !b->visited) around.push_back(b);
     }
     return around;
@@ -510,15 +479,7 @@ std::vector<Ball*> PhysicsScene::getBallAround(Ball* ball) const {
 
 std::vector<Ball*> PhysicsScene::getBallAroundColorSame(int line, int list, BALL_TYPE colour,
                                                         int minAdd) const {
-    std::vector<Ball*> around;
-    if (line < 0 || line >= kLines) return around;
-    int cells[6][2];
-    int n = neighbourCells(line, list, cells);
-    for (int i = 0; i < n; ++i) {
-        Ball* b = board_[cells[i][0]][cells[i][1]].get();
-        if (b && b->getType() == colour && b->getAddType() >= minAdd) around.push_back(b);
-    }
-    return around;
+    return ballsAt(model_.sameTypeAround(line, list, colour, minAdd));
 }
 
 // --- the play layer's own batches -------------------------------------------------------------
@@ -552,32 +513,16 @@ int PhysicsScene::getThreeStarScore(int levelIndex) {
 }
 
 int PhysicsScene::getBallMapLineMove() {
-    int rows = 0;
-    for (int l = kLines - 1; l >= 0 && rows == 0; --l)
-        for (int c = 0; c < kLists; ++c)
-            if (const Ball* b = board_[l][c].get(); b && !b->removing) {
-                rows = l + 1;
-                break;
-            }
-
-    int kind = chapter_.leixingtype;
-    int move = 0;
+    const int kind = chapter_.leixingtype;
+    LINE_MOVE_RULE rule = LINE_MOVE_NONE;
     if (kind == STAGE_TYPE_SPRITE || kind == STAGE_TYPE_TIME || kind == STAGE_TYPE_ZHENGJIU_CHONGWU ||
-        kind == STAGE_TYPE_TIME_FREE) {
-        move = rows > kVisibleRows ? rows - kVisibleRows : 0;
-    } else if (kind == STAGE_TYPE_SPEED) {
-        int base = rows - kVisibleRows;
-        // Rows cleared at the bottom first take back the sinking.
-        if (rows < previousRows_) speedOffset_ = std::max(0, speedOffset_ + rows - previousRows_);
-        if (Tools::getNowTimeSec() - lastMoveTime_ > 3) {
-            ++speedOffset_;
-            advanced_ = true;
-        }
-        move = base - speedOffset_;
-        if (boardState_ != BOARD_STATE_BUILT && move > lineMove_) move = lineMove_;  // it never rises again
-    }
-    previousRows_ = rows;
-    return move;
+        kind == STAGE_TYPE_TIME_FREE)
+        rule = LINE_MOVE_SHOW_LOWEST;
+    else if (kind == STAGE_TYPE_SPEED)
+        rule = LINE_MOVE_SINKING;
+    // The speed stage sinks a row after three seconds without a shot or a move.
+    const bool idle = rule == LINE_MOVE_SINKING && Tools::getNowTimeSec() - lastMoveTime_ > 3;
+    return model_.getBallMapLineMove(rule, idle, boardState_ != BOARD_STATE_BUILT, lineMove_);
 }
 
 // --- a turn -----------------------------------------------------------------------------------
@@ -595,7 +540,7 @@ void PhysicsScene::prepareBoardForShot() {
             b->bumped = false;
             b->visited = false;
             b->linked = false;
-            b->matchable = true;
+            b->matchable = true;  // the model's copy follows below
             // Rows scrolled above the view take no part in contacts.
             bool on = b->line >= lineMove_;
             if (PhysicsBody* body = b->getPhysicsBody()) {
@@ -605,6 +550,7 @@ void PhysicsScene::prepareBoardForShot() {
                 giveBoardBody(b, on);
             }
         }
+    model_.makeAllMatchable();
 }
 
 void PhysicsScene::contactShootBall(Ball* ball, MapAtt cell) {
@@ -635,7 +581,7 @@ void PhysicsScene::callbackND2(Ball* ball) {
     ball->cellPos = getLineListPosition(line, list);
     giveBoardBody(ball, false);
     ball->free = false;
-    board_[line][list] = ball;
+    storeBall(ball);
     if (ball == flying_) flying_ = nullptr;
     BALL_TYPE t = ball->getType();
     if (isColour(t)) {
@@ -675,7 +621,7 @@ void PhysicsScene::resolveColourBall(Ball* landed) {
                                                    trail->removeFromParent();
                                            })));
     } else {
-        for (Ref<Ball>& b : group_) b->removing = true;
+        for (Ref<Ball>& b : group_) markRemoving(b);
         scheduleOnce([this](float) { startDispeBallCallBack(); }, 0.f, "burstPass");
         if (comboPending_) {
             comboPending_ = false;
@@ -694,19 +640,9 @@ void PhysicsScene::addTypeBallTouch(Ball* landed) {
     for (Ball* n : getBallAround(landed)) {
         if (n->getAddType() == ADD_ICE && n->getType() == landed->getType()) {
             // The whole frozen cluster of this colour thaws together.
-            ++searchStamp_;
-            std::vector<Ball*> cluster{n};
-            n->searchStamp = searchStamp_;
-            for (std::size_t i = 0; i < cluster.size(); ++i)
-                for (Ball* m :
-                     getBallAroundColorSame(cluster[i]->line, cluster[i]->list, n->getType(), ADD_ICE))
-                    if (m->getAddType() == ADD_ICE && m->searchStamp != searchStamp_) {
-                        m->searchStamp = searchStamp_;
-                        cluster.push_back(m);
-                    }
-            for (Ball* m : cluster) {
-                m->setAddType(ADD_NONE);
-                m->matchable = false;  // thawed this turn, it bursts in a later one
+            for (Ball* m : ballsAt(model_.iceCluster(n->line, n->list))) {
+                setBallAddType(m, ADD_NONE);
+                setBallMatchable(m, false);  // thawed this turn, it bursts in a later one
                 if (Ref<ParticleSystem> shards = ParticleSystem::create("particles/bing002.plist")) {
                     shards->setPosition(m->getPosition());
                     ballLayer_->addChild(shards);
@@ -714,43 +650,17 @@ void PhysicsScene::addTypeBallTouch(Ball* landed) {
                 }
             }
         } else if (n->getAddType() == ADD_FOG) {
-            n->setAddType(ADD_NONE);
+            setBallAddType(n, ADD_NONE);
         }
     }
 }
 
 void PhysicsScene::chooseSamelBall(Ball* landed) {
     group_.clear();
-    if (!landed) return;
-    const unsigned stamp = ++searchStamp_;
-    std::vector<Ball*> candidates;
-    candidates.reserve(64);
-    auto take = [&](Ball* b) {
-        if (b->searchStamp == stamp) return;
-        b->searchStamp = stamp;
-        candidates.push_back(b);
-    };
-    for (Ball* n : getBallAroundColorSame(landed->line, landed->list, landed->getType(), ADD_NONE)) take(n);
-    take(landed);
-    for (Ball* n : getBallAroundColorSame(landed->line, landed->list, BALL_COIN, ADD_NONE)) take(n);
-
-    // Covered candidates never widen the group (a neighbour must have at
-    // least their cover and none at all), and coins only reach coins.
-    int cells[6][2];
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        Ball* c = candidates[i];
-        if (!c->matchable || c->getAddType() != ADD_NONE) continue;
-        int n = neighbourCells(c->line, c->list, cells);
-        for (int k = 0; k < n; ++k) {
-            Ball* b = board_[cells[k][0]][cells[k][1]].get();
-            if (b && b->getType() == c->getType() && b->getAddType() == ADD_NONE && b->matchable) take(b);
-        }
-    }
-
-    for (Ball* c : candidates) {
-        if (c->getAddType() != ADD_NONE || !c->matchable) continue;
-        c->burstDelay = kBurstStagger * static_cast<float>(group_.size());
-        group_.push_back(c);
+    if (!landed || getMapBall(landed->line, landed->list) != landed) return;
+    for (Ball* b : ballsAt(model_.sameColourGroup(landed->line, landed->list))) {
+        b->burstDelay = kBurstStagger * static_cast<float>(group_.size());
+        group_.push_back(b);
     }
 }
 
@@ -777,8 +687,7 @@ void PhysicsScene::actionDispeBallCallBack(Ball* ball) {
         ball->list < kLists && jingLingFlags_[ball->list] == 1)
         createJingLingMoveAction(visiblePositionOf(ball));
     ballLayer_->removeBallChild(ball);
-    if (isCellOnBoard(ball->line, ball->list) && board_[ball->line][ball->list] == ball)
-        board_[ball->line][ball->list] = nullptr;
+    takeFromBoard(ball);
 }
 
 void PhysicsScene::addQiPaoSpine(bool burst, Node* layer, Node* particleBatch, Node* spriteBatch,
@@ -847,26 +756,7 @@ void PhysicsScene::chooseUnLinkBall() {
     for (auto& row : board_)
         for (Ref<Ball>& b : row)
             if (b) b->visited = b->linked = false;
-
-    std::vector<Ball*> reached;
-    reached.reserve(static_cast<std::size_t>(kLines) * kLists);
-    for (int c = 0; c < kLists; ++c) {
-        Ball* b = board_[0][c].get();
-        if (!b || b->removing) continue;
-        b->visited = true;
-        reached.push_back(b);
-    }
-    int cells[6][2];
-    for (std::size_t i = 0; i < reached.size(); ++i) {
-        int n = neighbourCells(reached[i]->line, reached[i]->list, cells);
-        for (int k = 0; k < n; ++k) {
-            Ball* b = board_[cells[k][0]][cells[k][1]].get();
-            if (!b || b->visited || b->removing) continue;
-            b->visited = true;
-            reached.push_back(b);
-        }
-    }
-    for (Ball* b : reached) b->linked = true;
+    for (Ball* b : ballsAt(model_.linkedToTop())) b->visited = b->linked = true;
 }
 
 void PhysicsScene::unLinkBallDown() {
@@ -884,7 +774,7 @@ void PhysicsScene::unLinkBallDown() {
                 createFallBall(b);
             }
             ballLayer_->removeBallChild(b);
-            board_[l][c] = nullptr;
+            takeFromBoard(b);
         }
 }
 
@@ -935,10 +825,7 @@ Vec2 PhysicsScene::visiblePositionOf(Ball* ball) const {
 
 void PhysicsScene::checkGameEnd(bool newBall) {
     if (gameOver_) return;
-    ballCount_ = 0;
-    for (auto& row : board_)
-        for (Ref<Ball>& b : row)
-            if (b && !b->removing) ++ballCount_;
+    ballCount_ = model_.liveCount();
     if (comboPending_) {
         comboPending_ = false;
         shootBallIsLianXiao(false);
@@ -992,17 +879,54 @@ void PhysicsScene::createPetMoveAction(Ball* ball) {
 
 int PhysicsScene::getJinglingNum() const {
     int held = 0;
-    for (int c = 0; c < kLists; ++c) {
-        const Ball* b = board_[0][c].get();
-        if (jingLingFlags_[c] == 1 && b && !b->removing) ++held;
-    }
+    for (int c = 0; c < kLists; ++c)
+        if (jingLingFlags_[c] == 1 && model_.isOccupied(0, c) && !model_.at(0, c).removing) ++held;
     return jingLingCount_ - held;
 }
 
 int PhysicsScene::getZhengJiuPetNum() const {
-    int onBoard = 0;
-    for (const auto& row : board_)
-        for (const Ref<Ball>& b : row)
-            if (b && !b->removing && b->getType() == BALL_BIRD) ++onBoard;
-    return birdBalls_ - onBoard;
+    return birdBalls_ - model_.liveCount(BALL_BIRD);
+}
+
+// --- keeping the ball grid and the model together ------------------------------------------------
+
+std::vector<Ball*> PhysicsScene::ballsAt(const std::vector<BoardCellIndex>& cells) const {
+    std::vector<Ball*> balls;
+    balls.reserve(cells.size());
+    for (BoardCellIndex c : cells)
+        if (Ball* b = board_[c.line][c.list].get()) balls.push_back(b);
+    return balls;
+}
+
+void PhysicsScene::storeBall(Ball* ball) {
+    board_[ball->line][ball->list] = ball;
+    model_.place(
+        ball->line, ball->list,
+        BoardModel::Cell{true, ball->getType(), ball->getAddType(), ball->removing, ball->matchable});
+}
+
+void PhysicsScene::takeFromBoard(Ball* ball) {
+    if (!isCellOnBoard(ball->line, ball->list) || board_[ball->line][ball->list] != ball) return;
+    board_[ball->line][ball->list] = nullptr;
+    model_.clear(ball->line, ball->list);
+}
+
+bool PhysicsScene::holdsOnBoard(const Ball* ball) const {
+    return ball && BoardModel::isInArray(ball->line, ball->list) && board_[ball->line][ball->list] == ball;
+}
+
+void PhysicsScene::markRemoving(Ball* ball) {
+    if (!ball) return;
+    ball->removing = true;
+    if (holdsOnBoard(ball)) model_.setRemoving(ball->line, ball->list, true);
+}
+
+void PhysicsScene::setBallAddType(Ball* ball, int addType) {
+    ball->setAddType(addType);
+    if (holdsOnBoard(ball)) model_.setAddType(ball->line, ball->list, addType);
+}
+
+void PhysicsScene::setBallMatchable(Ball* ball, bool matchable) {
+    ball->matchable = matchable;
+    if (holdsOnBoard(ball)) model_.setMatchable(ball->line, ball->list, matchable);
 }

@@ -18,6 +18,7 @@
 #include "game/play/Ball.h"
 #include "game/play/BallBomb.h"
 #include "game/play/BallLayer.h"
+#include "game/play/BoardModel.h"
 #include "game/play/BoardState.h"
 #include "game/play/ChapterManager.h"
 #include "game/play/GuideTipKind.h"
@@ -126,6 +127,9 @@ public:
     std::vector<Ball*> getBallAroundColorSame(int line, int list, BALL_TYPE colour, int minAdd) const;
     // The ball stored at the cell; null for an empty cell or one off the board.
     Ball* getMapBall(int line, int list) const;
+    // A board ball is about to burst or fall: it no longer counts, holds or links.
+    void markRemoving(Ball* ball);
+    const BoardModel& getBoardModel() const { return model_; }
     static bool isCellOnBoard(int line, int list) { return ChapterManager::isCellOnBoard(line, list); }
     float getBoardTop() const { return boardTop_; }
 
@@ -345,18 +349,24 @@ private:
     bool mayDeal() const;
     quill::Vec2 getHudCounterPosition() const;
     quill::Vec2 visiblePositionOf(Ball* ball) const;
-    // Fills out with the neighbours of (line, list) in search order; returns
-    // how many. Cells off the board are skipped.
-    int neighbourCells(int line, int list, int out[6][2]) const;
+    // Every change to a board cell goes through these, so the ball grid and
+    // the model never disagree.
+    void storeBall(Ball* ball);
+    void takeFromBoard(Ball* ball);
+    bool holdsOnBoard(const Ball* ball) const;
+    void setBallAddType(Ball* ball, int addType);
+    void setBallMatchable(Ball* ball, bool matchable);
+    std::vector<Ball*> ballsAt(const std::vector<BoardCellIndex>& cells) const;
 
     quill::Ref<quill::PhysicsWorld> world_;
     quill::Ref<BallLayer> ballLayer_;
+    // The ball nodes, cell for cell beside the model that the rules read.
     std::array<std::array<quill::Ref<Ball>, kLists>, kLines> board_;
+    BoardModel model_;
     int ballCount_ = 0;
     std::vector<quill::Ref<Ball>> falling_;
     std::vector<quill::Ref<Ball>> group_;
     std::vector<std::unique_ptr<BallBomb>> bombs_;
-    unsigned searchStamp_ = 0;
 
     quill::Ref<quill::SpriteBatchNode> fallBatches_[6];
     quill::Ref<quill::ParticleBatchNode> fallParticles_;
@@ -367,9 +377,6 @@ private:
     float boardTop_ = 0.f;
     int lineMove_ = 0;
     BOARD_STATE boardState_ = BOARD_STATE_BUILT;
-    int speedOffset_ = 0;
-    int previousRows_ = 0;
-    bool advanced_ = false;
     long lastMoveTime_ = 0;
     bool gameOver_ = false;
     bool paused_ = false;

@@ -178,9 +178,9 @@ void PhysicsScene::updateBoardMovement() {
         moveTarget_ = target;
         moveTargetY_ = kRowHeight * static_cast<float>(target);
         float distance = std::fabs(moveTargetY_ - ballLayer_->getPositionY());
-        if (chapter_.leixingtype == STAGE_TYPE_SPEED && advanced_) {
+        if (chapter_.leixingtype == STAGE_TYPE_SPEED && model_.getSinking().advanced) {
             moveStep_ = distance / 10.f;
-            advanced_ = false;
+            model_.clearAdvanced();
         } else {
             moveStep_ = distance / 30.f;
         }

@@ -438,8 +438,7 @@ void PhysicsScene::contactNormalBallSkill1(Ball* ball) {
     if (chapter_.leixingtype == STAGE_TYPE_SPRITE && ball->line == 0 && ball->list >= 0 &&
         ball->list < kLists && jingLingFlags_[ball->list] == 1 && ball->getType() <= BALL_COIN)
         createJingLingMoveAction(visiblePositionOf(ball));
-    if (isCellOnBoard(ball->line, ball->list) && board_[ball->line][ball->list] == ball)
-        board_[ball->line][ball->list] = nullptr;
+    takeFromBoard(ball);
     ballLayer_->removeBallChild(ball);
 }
 
@@ -459,20 +458,20 @@ bool PhysicsScene::contactShotWithCeiling(Ball* flying) {
     MapAtt cell = getTopBallPosition(flying);
     const int top = std::clamp(lineMove_, 0, kLines - 1);
     // The top line may be full: then there is no cell for the shot at all.
-    bool found = cell.line == top && isCellOnBoard(cell.line, cell.list) && !board_[cell.line][cell.list];
+    bool found =
+        cell.line == top && isCellOnBoard(cell.line, cell.list) && !model_.isOccupied(cell.line, cell.list);
     if (!found) {
         log("play: no free cell on the top visible line %d for the shot; it is dropped", top);
         dropShot(flying);
         return false;
     }
     if (top != 0) {
-        int around[6][2];
-        int n = neighbourCells(cell.line, cell.list, around);
+        BoardCellIndex around[6];
+        int n = BoardModel::neighbours(cell.line, cell.list, around);
         bool held = false;
-        for (int k = 0; k < n && !held; ++k) {
-            const Ball* b = board_[around[k][0]][around[k][1]].get();
-            held = b && !b->removing;
-        }
+        for (int k = 0; k < n && !held; ++k)
+            held = model_.isOccupied(around[k].line, around[k].list) &&
+                   !model_.at(around[k].line, around[k].list).removing;
         // Nothing would hold it up there: the line above the view is not the top of the board.
         if (!held) {
             dropShot(flying);
@@ -586,7 +585,9 @@ MapAtt PhysicsScene::getShootBallPosition(Ball* flying, Ball* hit) const {
     const Vec2 at = flying->getPosition();
     // A cell is free only when it reads empty and really holds no ball: an
     // empty-type ball reads as 0 but must not be overwritten.
-    auto isFree = [this](int line, int list) { return getMapType(line, list) == 0 && !board_[line][list]; };
+    auto isFree = [this](int line, int list) {
+        return getMapType(line, list) == 0 && !model_.isOccupied(line, list);
+    };
 
     static constexpr int kOdd[6][2] = {{-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, 0}, {1, 1}};
     static constexpr int kEven[6][2] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 0}};
