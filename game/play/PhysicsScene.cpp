@@ -264,18 +264,19 @@ void PhysicsScene::readLevel() {
             std::snprintf(name, sizeof name, "chapterjson/level%d.json", g->curLevelIndex + 1);
             path += name;
         }
-        log("testPath-->%s", path.c_str());
+        logDebug("testPath-->%s", path.c_str());
         chapter_.getJsonFromFile(path.c_str());
     }
     g->shengYuQiuShu = chapter_.qiushu;
     g->shengYuTimes = chapter_.shijian;
     g->gameType = chapter_.leixingtype;
+    rules_ = StageRules::forKind(chapter_.leixingtype);
 }
 
 void PhysicsScene::setupBoard() {
     std::fill(std::begin(jingLingFlags_), std::end(jingLingFlags_), 0);
     jingLingCount_ = 0;
-    const bool sprites = chapter_.leixingtype == STAGE_TYPE_SPRITE;
+    const bool sprites = rules_->holdsSprites();
 
     for (const MapType& m : chapter_.map) {
         // The reader keeps only cells on the board; a record filled any other
@@ -348,10 +349,9 @@ void PhysicsScene::startPlay() {
     readyToShootBall();
     creatReadyBall();
     showSlingshot(true);
-    int kind = chapter_.leixingtype;
-    if (kind == STAGE_TYPE_SPRITE || kind == STAGE_TYPE_ZHENGJIU_CHONGWU) uiSetShengYuQiuShuVisible(true);
+    if (rules_->countsBalls()) uiSetShengYuQiuShuVisible(true);
     boardState_ = BOARD_STATE_IDLE;
-    if (chapter_.leixingtype == STAGE_TYPE_SPEED) lastMoveTime_ = Tools::getNowTimeSec();
+    if (rules_->sinks()) lastMoveTime_ = Tools::getNowTimeSec();
     for (auto& row : board_)
         for (Ref<Ball>& b : row)
             if (b) giveBoardBody(b, false);
@@ -374,37 +374,37 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
                     {{"line", l}, {"list", c}, {"type", b->getType()}, {"addType", b->getAddType()}});
     out["board"] = std::move(board);
     out["falling"] = falling_.size();
-    out["coinsCollected"] = coinsCollected_;
-    out["score"] = score_;
+    out["coinsCollected"] = scoring_.getCoinsCollected();
+    out["score"] = scoring_.getScore();
     out["lineMove"] = lineMove_;
     out["boardState"] = boardState_;
     out["loaded"] = getReadBallType();
     out["ready"] = getReadyBallType();
-    out["shotInFlight"] = shotInFlight_;
-    out["rageLevel"] = rageLevel_;
-    out["ragePending"] = ragePending_;
-    out["pointsPerBall"] = pointsPerBall_;
-    out["comboPending"] = comboPending_;
-    out["gameOver"] = gameOver_;
+    out["shotInFlight"] = isShotInFlight();
+    out["rageLevel"] = scoring_.getRageLevel();
+    out["ragePending"] = scoring_.isRagePending();
+    out["pointsPerBall"] = scoring_.getPointsPerBall();
+    out["comboPending"] = scoring_.isComboPending();
+    out["gameOver"] = isGameOver();
     out["paused"] = paused_;
     out["pausedTotal"] = pausedTotal_;
     out["gameType"] = chapter_.leixingtype;
     out["remainingTime"] = remainingTime_;
-    out["birdState"] = niaoState_;
+    out["birdState"] = launcherBird_.getState();
     out["rageBar"] = rageBar_ != nullptr;
     out["guideTip"] = guideTip_ != nullptr;
     out["rageTip"] = rageTip_ != nullptr;
     // The launcher's and the turn's counters, so a replay also guards what
     // the HUD was told and how far the level's launcher list was dealt.
-    out["launchCount"] = launchCount_;
-    out["shotsLoaded"] = shotsLoaded_;
+    out["launchCount"] = launcher_.getLaunchCount();
+    out["shotsLoaded"] = launcher_.getShotsLoaded();
     out["hudBallsShown"] = hudBallsShown_;
     out["hudBallsVisible"] = hudBallsVisible_;
-    out["arrived"] = arrived_;
-    out["canSwap"] = canSwap_;
+    out["arrived"] = launcher_.isArrived();
+    out["canSwap"] = launcher_.isCanSwap();
     out["ballCount"] = ballCount_;
     out["shootType"] = shootType_;
-    out["specialShot"] = specialShot_;
+    out["specialShot"] = scoring_.isSpecialShot();
     out["hitLine"] = hitLine_;
     out["hitType"] = hitType_;
     out["firstShotMade"] = firstShotMade_;
@@ -413,7 +413,7 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["guideTipKind"] = guideTipKind_;
     out["spritesFreed"] = getJinglingNum();
     out["petsRescued"] = getZhengJiuPetNum();
-    out["aimValid"] = aimValid_;
+    out["aimValid"] = aimState_.isValid();
 }
 
 // --- grid -----------------------------------------------------------------------------------
@@ -513,13 +513,7 @@ int PhysicsScene::getThreeStarScore(int levelIndex) {
 }
 
 int PhysicsScene::getBallMapLineMove() {
-    const int kind = chapter_.leixingtype;
-    LINE_MOVE_RULE rule = LINE_MOVE_NONE;
-    if (kind == STAGE_TYPE_SPRITE || kind == STAGE_TYPE_TIME || kind == STAGE_TYPE_ZHENGJIU_CHONGWU ||
-        kind == STAGE_TYPE_TIME_FREE)
-        rule = LINE_MOVE_SHOW_LOWEST;
-    else if (kind == STAGE_TYPE_SPEED)
-        rule = LINE_MOVE_SINKING;
+    const LINE_MOVE_RULE rule = rules_->lineMoveRule();
     // The speed stage sinks a row after three seconds without a shot or a move.
     const bool idle = rule == LINE_MOVE_SINKING && Tools::getNowTimeSec() - lastMoveTime_ > 3;
     return model_.getBallMapLineMove(rule, idle, boardState_ != BOARD_STATE_BUILT, lineMove_);
@@ -528,12 +522,8 @@ int PhysicsScene::getBallMapLineMove() {
 // --- a turn -----------------------------------------------------------------------------------
 
 void PhysicsScene::prepareBoardForShot() {
-    if (comboPending_) {
-        // The last turn burst nothing: the streak is over.
-        rageLevel_ = 0;
-        GameData::shared()->continueCleanTimes = 0;
-    }
-    comboPending_ = true;
+    // The last turn burst nothing: the streak is over.
+    if (scoring_.beginShot()) GameData::shared()->continueCleanTimes = 0;
     for (auto& row : board_)
         for (Ref<Ball>& b : row) {
             if (!b) continue;
@@ -582,6 +572,7 @@ void PhysicsScene::callbackND2(Ball* ball) {
     giveBoardBody(ball, false);
     ball->free = false;
     storeBall(ball);
+    turn_.resolve();
     if (ball == flying_) flying_ = nullptr;
     BALL_TYPE t = ball->getType();
     if (isColour(t)) {
@@ -623,10 +614,7 @@ void PhysicsScene::resolveColourBall(Ball* landed) {
     } else {
         for (Ref<Ball>& b : group_) markRemoving(b);
         scheduleOnce([this](float) { startDispeBallCallBack(); }, 0.f, "burstPass");
-        if (comboPending_) {
-            comboPending_ = false;
-            shootBallIsLianXiao(true);
-        }
+        if (scoring_.takeComboPending()) shootBallIsLianXiao(true);
     }
     // In the same frame, so what hung only from the group drops while the
     // group is still bursting.
@@ -683,8 +671,8 @@ void PhysicsScene::actionDispeBallCallBack(Ball* ball) {
     Ref<Ball> keep(ball);
     addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
                   ball->getPosition(), ball->getType());
-    if (chapter_.leixingtype == STAGE_TYPE_SPRITE && ball->line == 0 && ball->list >= 0 &&
-        ball->list < kLists && jingLingFlags_[ball->list] == 1)
+    if (rules_->holdsSprites() && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
+        jingLingFlags_[ball->list] == 1)
         createJingLingMoveAction(visiblePositionOf(ball));
     ballLayer_->removeBallChild(ball);
     takeFromBoard(ball);
@@ -718,10 +706,10 @@ void PhysicsScene::addQiPaoSpine(bool burst, Node* layer, Node* particleBatch, N
 
     // Coins are collected, not scored.
     if (type == BALL_COIN) {
-        ++coinsCollected_;
+        scoring_.collectCoin();
         return;
     }
-    int points = !burst ? 100 : (specialShot_ ? 40 : pointsPerBall_);
+    int points = !burst ? 100 : (scoring_.isSpecialShot() ? 40 : scoring_.getPointsPerBall());
     if (Ref<Label> label = Label::createWithCharMap("img/num/shuzi11.png", 18, 16, '.')) {
         label->setString(std::to_string(points));
         label->setPosition(position);
@@ -765,7 +753,7 @@ void PhysicsScene::unLinkBallDown() {
         for (int c = 0; c < kLists; ++c) {
             Ref<Ball> b = board_[l][c];
             if (!b || b->linked || b->removing || b->falling) continue;
-            if (b->getType() == BALL_BIRD && chapter_.leixingtype == STAGE_TYPE_ZHENGJIU_CHONGWU) {
+            if (b->getType() == BALL_BIRD && rules_->rescuesBirds()) {
                 createPetMoveAction(b);
             } else if (b->getType() == BALL_COIN) {
                 addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(),
@@ -824,20 +812,40 @@ Vec2 PhysicsScene::visiblePositionOf(Ball* ball) const {
 // --- scoring and the end of a turn --------------------------------------------------------------
 
 void PhysicsScene::checkGameEnd(bool newBall) {
-    if (gameOver_) return;
+    if (isGameOver()) return;
     ballCount_ = model_.liveCount();
-    if (comboPending_) {
-        comboPending_ = false;
-        shootBallIsLianXiao(false);
+    if (scoring_.takeComboPending()) shootBallIsLianXiao(false);
+    // The clock and the sinking board ask mid-turn; only the end of a turn
+    // moves the turn along.
+    if (newBall) turn_.checkEnd();
+    const STAGE_VERDICT verdict = rules_->checkEndOfTurn(stageFacts());
+    if (verdict != STAGE_GO_ON) {
+        // The end dialogs and the win sequence take over from here.
+        turn_.end(verdict != STAGE_LOST);
+        return;
     }
-    // Win and loss are decided by the stage kinds here; when play goes on the
-    // launcher moves up.
     if (!newBall) return;
-    if (ragePending_) {
+    turn_.deal();
+    if (scoring_.isRagePending()) {
         creatShootBall(getRageBallType(GameData::shared()->pChoosePet));
     } else if (readyToShootBall()) {
         creatReadyBall();
     }
+    turn_.aim();
+}
+
+StageFacts PhysicsScene::stageFacts() const {
+    StageFacts f;
+    f.liveBalls = ballCount_;
+    f.spritesFreed = getJinglingNum();
+    f.petsRescued = getZhengJiuPetNum();
+    f.birdBallsAtStart = birdBalls_;
+    f.remainingTime = remainingTime_;
+    f.remainingBalls = GameData::shared()->shengYuQiuShu;
+    f.launcherEmpty = !launcher_.getLoaded() && !launcher_.getReady();
+    f.ragePending = scoring_.isRagePending();
+    f.lowestBallY = getBallMapBottomPosY() + getLayerOffset();
+    return f;
 }
 
 Vec2 PhysicsScene::getHudCounterPosition() const {

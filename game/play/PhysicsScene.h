@@ -15,6 +15,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/sprites/SpriteBatchNode.h"
 #include "game/play/AimLayer.h"
+#include "game/play/AimState.h"
 #include "game/play/Ball.h"
 #include "game/play/BallBomb.h"
 #include "game/play/BallLayer.h"
@@ -22,9 +23,14 @@
 #include "game/play/BoardState.h"
 #include "game/play/ChapterManager.h"
 #include "game/play/GuideTipKind.h"
+#include "game/play/Launcher.h"
+#include "game/play/LauncherBird.h"
 #include "game/play/MapAtt.h"
 #include "game/play/MiaoSpineType.h"
+#include "game/play/PlayTurn.h"
+#include "game/play/ScoreKeeper.h"
 #include "game/play/StageKind.h"
+#include "game/play/StageRules.h"
 #include "game/playui/TransparentLayer.h"
 #include "game/playui/UiGameLayer.h"
 
@@ -81,8 +87,8 @@ public:
     static constexpr float kShotSpeed = 1300.f;  // points per second
     static constexpr float kPierceStep = 30.f;   // points per frame
     static constexpr float kShotRadius = 10.f;
-    static constexpr float kSinMinAim = 0.17364819f;  // 10 degrees above the horizontal
-    static constexpr float kSinMinPierceAim = 0.5f;   // 30 degrees for the piercing ball
+    static constexpr float kSinMinAim = AimState::kSinMinAim;
+    static constexpr float kSinMinPierceAim = AimState::kSinMinPierceAim;
     static constexpr int kTagLoadJump = -21842;
     static constexpr int kTagWobble = -21845;
     static constexpr float kBirdX = 70.f, kBirdY = 180.f;
@@ -170,14 +176,14 @@ public:
     // Type of the loaded ball, 0 when the slingshot is empty.
     int getReadBallType() const;
     int getReadyBallType() const;
-    Ball* getLoadedBall() const { return loaded_.get(); }
-    Ball* getReadyBall() const { return ready_.get(); }
-    bool isArrived() const { return arrived_; }
-    bool isCanSwap() const { return canSwap_; }
-    int getLaunchCount() const { return launchCount_; }
-    int getShotsLoaded() const { return shotsLoaded_; }
-    bool isRagePending() const { return ragePending_; }
-    void setRagePending(bool pending) { ragePending_ = pending; }
+    Ball* getLoadedBall() const { return launcher_.getLoaded(); }
+    Ball* getReadyBall() const { return launcher_.getReady(); }
+    bool isArrived() const { return launcher_.isArrived(); }
+    bool isCanSwap() const { return launcher_.isCanSwap(); }
+    int getLaunchCount() const { return launcher_.getLaunchCount(); }
+    int getShotsLoaded() const { return launcher_.getShotsLoaded(); }
+    bool isRagePending() const { return scoring_.isRagePending(); }
+    void setRagePending(bool pending) { scoring_.setRagePending(pending); }
     // The rage ball of the chosen bird.
     static BALL_TYPE getRageBallType(int chosenBird);
 
@@ -209,7 +215,7 @@ public:
 
     // --- bird (a stand-in keeping the state until the bird is built) -----------------------
     void setNiaoSpineType(MIAO_SPINE_TYPE state);
-    MIAO_SPINE_TYPE getNiaoSpineType() const { return niaoState_; }
+    MIAO_SPINE_TYPE getNiaoSpineType() const { return launcherBird_.getState(); }
     bool getNiaoSpineTypeIsLock() const;
 
     // --- aiming and the slingshot ----------------------------------------------------------
@@ -227,17 +233,20 @@ public:
     AimLayer* getAimLayer() const { return aim_.get(); }
     quill::Sprite* getPouch() const { return pouch_.get(); }
     quill::Sprite* getBandDot(bool left, int i) const;
-    bool isPullMode() const { return pullMode_; }
-    bool isDirectMode() const { return directMode_; }
-    bool isAimValid() const { return aimValid_; }
-    bool isShotInFlight() const { return shotInFlight_; }
+    bool isPullMode() const { return aimState_.isPullMode(); }
+    bool isDirectMode() const { return aimState_.isDirectMode(); }
+    bool isAimValid() const { return aimState_.isValid(); }
+    bool isShotInFlight() const { return turn_.isShotInFlight(); }
     BALL_TYPE getShootType() const { return shootType_; }
     // The ball in flight (ordinary or piercing) until it is stored or leaves.
     Ball* getFlyingBall() const { return flying_.get(); }
     int getHitLine() const { return hitLine_; }
     int getHitType() const { return hitType_; }
-    bool isGameOver() const { return gameOver_; }
-    void setGameOver(bool over) { gameOver_ = over; }
+    // Play has ended (won or lost); a continue offer taken resumes it.
+    bool isGameOver() const { return turn_.isEnded(); }
+    void setGameOver(bool over) { over ? turn_.end(false) : turn_.resume(); }
+    TURN_STATE getTurnState() const { return turn_.getState(); }
+    const StageRules& getStageRules() const { return *rules_; }
     bool isMoving() const { return boardState_ == BOARD_STATE_MOVING; }
 
     static bool isCollsion(int x, int y, int rx, int ry, int w, int h);
@@ -300,14 +309,14 @@ public:
     int getJingLingCount() const { return jingLingCount_; }
     int getBirdBallCount() const { return birdBalls_; }
 
-    int getScore() const { return score_; }
-    int getCoinsCollected() const { return coinsCollected_; }
+    int getScore() const { return scoring_.getScore(); }
+    int getCoinsCollected() const { return scoring_.getCoinsCollected(); }
     int getBallCount() const { return ballCount_; }
-    int getPointsPerBall() const { return pointsPerBall_; }
-    int getRageLevel() const { return rageLevel_; }
-    bool isComboPending() const { return comboPending_; }
-    bool isSpecialShot() const { return specialShot_; }
-    void setSpecialShot(bool special) { specialShot_ = special; }
+    int getPointsPerBall() const { return scoring_.getPointsPerBall(); }
+    int getRageLevel() const { return scoring_.getRageLevel(); }
+    bool isComboPending() const { return scoring_.isComboPending(); }
+    bool isSpecialShot() const { return scoring_.isSpecialShot(); }
+    void setSpecialShot(bool special) { scoring_.setSpecialShot(special); }
 
 private:
     void resetPlayState();
@@ -346,6 +355,10 @@ private:
     void setBandAnchor(quill::Ref<quill::Sprite>* band, quill::Vec2 post, quill::Vec2 anchor);
     void wobbleSlingshot(float first, bool afterShot);
     void addLauncherBall(Ball* ball);
+    // The loaded ball's jump into the slingshot, ending in its arrival.
+    void jumpIntoSlingshot(Ball* ball);
+    // What the stage's rules consult at the end of a turn.
+    StageFacts stageFacts() const;
     bool mayDeal() const;
     quill::Vec2 getHudCounterPosition() const;
     quill::Vec2 visiblePositionOf(Ball* ball) const;
@@ -378,7 +391,6 @@ private:
     int lineMove_ = 0;
     BOARD_STATE boardState_ = BOARD_STATE_BUILT;
     long lastMoveTime_ = 0;
-    bool gameOver_ = false;
     bool paused_ = false;
     int pauseTime_ = 0;
     int pausedTotal_ = 0;
@@ -406,24 +418,15 @@ private:
     std::string lastComboAnimation_;
     int comboBannersShown_ = 0;
 
-    int score_ = 0;
-    int rageLevel_ = 0;
-    bool ragePending_ = false;
-    int pointsPerBall_ = 0;
-    bool comboPending_ = false;
-    bool specialShot_ = false;
-    int coinsCollected_ = 0;
+    ScoreKeeper scoring_;
+    PlayTurn turn_;
+    std::unique_ptr<StageRules> rules_ = StageRules::forKind(STAGE_TYPE_SPRITE);
+    LauncherBird launcherBird_;
 
     // Launcher.
-    quill::Ref<Ball> loaded_;
-    quill::Ref<Ball> ready_;
-    bool arrived_ = false;
-    bool canSwap_ = false;
-    int launchCount_ = 0;
-    int shotsLoaded_ = 0;
+    Launcher launcher_;
     int hudBallsShown_ = 0;
     bool hudBallsVisible_ = false;
-    MIAO_SPINE_TYPE niaoState_ = MIAO_SPINE_JUMP;
 
     // Aiming and the shot.
     quill::Ref<AimLayer> aim_;
@@ -431,13 +434,7 @@ private:
     quill::Ref<quill::Sprite> swapArrow_;
     quill::Ref<quill::Sprite> bandL_[4];
     quill::Ref<quill::Sprite> bandR_[4];
-    bool pullMode_ = false;
-    bool directMode_ = false;
-    quill::Vec2 touchPos_;
-    quill::Vec2 lastAimTouch_;
-    bool aimValid_ = false;
-    bool longAim_ = true;  // the long aim line is a permanent feature of play
-    bool shotInFlight_ = false;
+    AimState aimState_;
     BALL_TYPE shootType_ = BALL_NONE;
     quill::Ref<Ball> flying_;
     int hitLine_ = 0;

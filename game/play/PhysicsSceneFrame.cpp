@@ -109,10 +109,9 @@ void PhysicsScene::buildBird() {
 void PhysicsScene::onEnter() {
     Layer::onEnter();
     world_->setContactBeginHandler([this](PhysicsContact& c) { return onContactBegin(c); });
-    const int kind = chapter_.leixingtype;
-    if (speedLine_) speedLine_->setVisible(kind == STAGE_TYPE_SPEED);
-    if (speedShine_) speedShine_->setVisible(kind == STAGE_TYPE_SPEED);
-    if (kind == STAGE_TYPE_TIME || kind == STAGE_TYPE_TIME_FREE) {
+    if (speedLine_) speedLine_->setVisible(rules_->sinks());
+    if (speedShine_) speedShine_->setVisible(rules_->sinks());
+    if (rules_->hasTimeLimit()) {
         remainingTime_ = chapter_.shijian;
         if (ui_) {
             ui_->setShengYuTimesValue(chapter_.shijian);
@@ -132,20 +131,19 @@ void PhysicsScene::update(float) {
     // Three fixed steps: a slow frame must not let a ball tunnel through a line.
     for (int i = 0; i < 3; ++i) world_->step(kPhysicsStep);
 
-    const int kind = chapter_.leixingtype;
     if (ui_) {
-        if (kind == STAGE_TYPE_SPRITE) ui_->setButterfly(std::min(6, getJinglingNum()));
-        if (kind == STAGE_TYPE_ZHENGJIU_CHONGWU) ui_->setButterfly(getZhengJiuPetNum(), birdBalls_);
+        if (rules_->holdsSprites()) ui_->setButterfly(std::min(6, getJinglingNum()));
+        if (rules_->rescuesBirds()) ui_->setButterfly(getZhengJiuPetNum(), birdBalls_);
     }
     if (swapArrow_)
-        swapArrow_->setVisible(ready_ && loaded_ && arrived_ && !shotInFlight_ && canSwap_ &&
-                               getReadBallType() <= 9);
-    if (gameOver_ || paused_) return;
+        swapArrow_->setVisible(launcher_.getReady() && launcher_.getLoaded() && launcher_.isArrived() &&
+                               !isShotInFlight() && launcher_.isCanSwap() && getReadBallType() <= 9);
+    if (isGameOver() || paused_) return;
     chooseGuide();
     // The guide card pauses play in the frame it opens.
     if (paused_) return;
     updateBoardMovement();
-    if (kind == STAGE_TYPE_TIME || kind == STAGE_TYPE_TIME_FREE) updateTimeLimit();
+    if (rules_->hasTimeLimit()) updateTimeLimit();
     if (aim_ && aim_->isVisible()) updateAimLength();
 }
 
@@ -170,7 +168,7 @@ void PhysicsScene::gameResume() {
 // --- the board's movement and the clock --------------------------------------------------------------
 
 void PhysicsScene::updateBoardMovement() {
-    if (boardState_ == BOARD_STATE_IDLE && !shotInFlight_) {
+    if (boardState_ == BOARD_STATE_IDLE && !isShotInFlight()) {
         int target = getBallMapLineMove();
         if (target == lineMove_) return;
         moving_ = true;
@@ -178,7 +176,7 @@ void PhysicsScene::updateBoardMovement() {
         moveTarget_ = target;
         moveTargetY_ = kRowHeight * static_cast<float>(target);
         float distance = std::fabs(moveTargetY_ - ballLayer_->getPositionY());
-        if (chapter_.leixingtype == STAGE_TYPE_SPEED && model_.getSinking().advanced) {
+        if (rules_->sinks() && model_.getSinking().advanced) {
             moveStep_ = distance / 10.f;
             model_.clearAdvanced();
         } else {
@@ -218,7 +216,7 @@ void PhysicsScene::updateBoardMovement() {
                     giveBoardBody(b, false);
                     b->runAction(MoveTo::create(0.2, b->cellPos));
                 }
-        if (chapter_.leixingtype == STAGE_TYPE_SPEED) checkGameEnd(false);
+        if (rules_->sinks()) checkGameEnd(false);
         return;
     }
     float step = std::min(moveStep_, std::fabs(moveTargetY_ - y));
@@ -288,13 +286,10 @@ void PhysicsScene::chooseGuide() {
 
     if (!g->guideShown) {
         g->guideShown = true;
-        static constexpr int kCardOfKind[4] = {GUIDE_TYPE_BALL_COUNT, GUIDE_TYPE_TIME_LIMIT,
-                                               GUIDE_TYPE_SINKING, GUIDE_TYPE_RESCUE};
-        const int kind = chapter_.leixingtype;
-        if (kind >= 0 && kind <= 3) {
+        if (const int guide = rules_->guideCard(); guide >= 0) {
             if (Ref<UIGuideLayer> card = UIGuideLayer::create()) {
                 gamePause();
-                card->setGuideIndex(static_cast<GuideType>(kCardOfKind[kind]));
+                card->setGuideIndex(static_cast<GuideType>(guide));
                 card->setCloseCallback([this] { gameResume(); });
                 addChild(card, 10);
                 return;
@@ -322,7 +317,7 @@ void PhysicsScene::chooseGuide() {
                 arrow->addChild(hand);
             }
         }
-    } else if (level == 0 && shotsLoaded_ > 4 && g->pGuideHuanQiu) {
+    } else if (level == 0 && launcher_.getShotsLoaded() > 4 && g->pGuideHuanQiu) {
         if (swapTipShown_) return;
         swapTipShown_ = true;
         guideTipKind_ = GUIDE_TIP_SWAP;

@@ -150,7 +150,7 @@ void PhysicsScene::stopShuYeMove() {
         if (bandL_[i]) bandL_[i]->stopAllActionsByTag(kTagWobble);
         if (bandR_[i]) bandR_[i]->stopAllActionsByTag(kTagWobble);
     }
-    if (loaded_) loaded_->stopAllActionsByTag(kTagWobble);
+    if (launcher_.getLoaded()) launcher_.getLoaded()->stopAllActionsByTag(kTagWobble);
 }
 
 void PhysicsScene::wobbleSlingshot(float first, bool afterShot) {
@@ -177,10 +177,10 @@ void PhysicsScene::wobbleSlingshot(float first, bool afterShot) {
             move->setTag(kTagWobble);
             dot->runAction(move);
         }
-    if (!afterShot && loaded_) {
+    if (!afterShot && launcher_.getLoaded()) {
         Ref<Sequence> ride = wobbleMoves(start, first);
         ride->setTag(kTagWobble);
-        loaded_->runAction(ride);
+        launcher_.getLoaded()->runAction(ride);
     }
 }
 
@@ -193,13 +193,13 @@ void PhysicsScene::setAimImage(Ball* ball) {
 }
 
 void PhysicsScene::setTouchReadBallPos(Vec2 p) {
-    if (!loaded_) return;
+    if (!launcher_.getLoaded()) return;
     // Above the slingshot there is nothing to pull: the ball rests at the centre.
     if (p.y > kSlingY) p = kSling;
     Vec2 v = unitOr(p - kSling, {0.f, -1.f});
     if (aim_) aim_->setAngle(-v.x, -v.y);
     Vec2 at = p.distance(kSling) < kPullLimit ? p : kSling + v * kPullLimit;
-    loaded_->setPosition(at);
+    launcher_.getLoaded()->setPosition(at);
     if (pouch_) {
         int r = getMoveRotation(0, 0, static_cast<int>(-v.y * 100000.f), static_cast<int>(-v.x * 100000.f));
         pouch_->setPosition(at);
@@ -212,60 +212,56 @@ void PhysicsScene::setTouchReadBallPos(Vec2 p) {
 }
 
 void PhysicsScene::returnLoadedBall() {
-    if (!loaded_) return;
-    if (pullMode_) {
+    if (!launcher_.getLoaded()) return;
+    if (aimState_.isPullMode()) {
         setTouchReadBallPos(kSling);
     } else {
-        loaded_->setPosition(kSling);
+        launcher_.getLoaded()->setPosition(kSling);
     }
 }
 
 // --- touches ----------------------------------------------------------------------------------
 
 void PhysicsScene::updateAimValid(Vec2 location) {
-    float d = location.distance(kSling);
-    float limit = getReadBallType() == BALL_PIERCE ? kSinMinPierceAim : kSinMinAim;
-    bool valid = d > 0.f && std::fabs(location.y - kSlingY) / d > limit;
+    const bool valid = AimState::isSteepEnough(location, kSling, getReadBallType() == BALL_PIERCE);
     GameData* g = GameData::shared();
-    if (valid && !aimValid_ && g->pGuideMiaoZhun) {
+    if (aimState_.setValid(valid) && g->pGuideMiaoZhun) {
         // The player has found how to aim; the aim tip goes with the tutorial.
         g->pGuideMiaoZhun = false;
         g->saveData();
         if (guideTipKind_ == GUIDE_TIP_AIM) removeGuideTip();
     }
-    aimValid_ = valid;
 }
 
 void PhysicsScene::onTouchDown(Vec2 l) {
     Vec2 u = unitOr(l - kSling, {0.f, 1.f});
     bool used = false;  // taken by the bird: no direct aim
 
-    pullMode_ = false;
-    if (loaded_ && !shotInFlight_ && l.distance(loaded_->getPosition()) <= kPullRadius) {
-        pullMode_ = true;
-        touchPos_ = l;
+    aimState_.clearPull();
+    if (launcher_.getLoaded() && !isShotInFlight() &&
+        l.distance(launcher_.getLoaded()->getPosition()) <= kPullRadius) {
+        aimState_.startPull(l);
         if (aim_) aim_->setAngle(-u.x, -u.y);
         if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM);
         // A pull catches the ball mid-jump: it counts as arrived.
-        loaded_->stopAllActionsByTag(kTagLoadJump);
+        launcher_.getLoaded()->stopAllActionsByTag(kTagLoadJump);
         stopShuYeMove();
         setTouchReadBallPos(l);
-        arrived_ = true;
-        canSwap_ = true;
-        loaded_->setScale(0.94f);
-        setAimImage(loaded_);
+        launcher_.arrive();
+        launcher_.getLoaded()->setScale(0.94f);
+        setAimImage(launcher_.getLoaded());
         updateAimValid(l);
     }
 
     if (isCollsion(static_cast<int>(l.x), static_cast<int>(l.y), static_cast<int>(kBirdX - 50.f),
                    static_cast<int>(kBirdY - 10.f), 100, 110)) {
         used = true;
-        if (!getNiaoSpineTypeIsLock() && niaoState_ != MIAO_SPINE_FANTASY)
+        if (!getNiaoSpineTypeIsLock() && launcherBird_.getState() != MIAO_SPINE_FANTASY)
             setNiaoSpineType(MIAO_SPINE_FANTASY);
     }
 
-    if (ready_ && arrived_ && !shotInFlight_ && canSwap_ && getReadBallType() <= 9) {
-        Vec2 r = ready_->getPosition();
+    if (launcher_.mayOfferSwap(isShotInFlight())) {
+        Vec2 r = launcher_.getReady()->getPosition();
         if (isCollsion(static_cast<int>(l.x), static_cast<int>(l.y), static_cast<int>(r.x - 30.f),
                        static_cast<int>(r.y - 30.f), 60, 60)) {
             replaceReadyBallAndShootBall();
@@ -278,13 +274,13 @@ void PhysicsScene::onTouchDown(Vec2 l) {
         }
     }
 
-    directMode_ = false;
+    aimState_.clearDirect();
     // A touch that pulls the ball aims by pulling, never by pointing too.
-    if (!pullMode_ && !used && loaded_ && arrived_ && !shotInFlight_ && canSwap_ && l.y > kSlingY) {
-        directMode_ = true;
-        setAimImage(loaded_);
+    if (!aimState_.isPullMode() && !used && launcher_.getLoaded() && launcher_.isArrived() &&
+        !isShotInFlight() && launcher_.isCanSwap() && l.y > kSlingY) {
+        setAimImage(launcher_.getLoaded());
         if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM);
-        touchPos_ = l;
+        aimState_.startDirect(l);
         if (aim_) {
             aim_->setAngle(u.x, u.y);
             bool show = l.distance(kSling) > kMinAim;
@@ -296,12 +292,13 @@ void PhysicsScene::onTouchDown(Vec2 l) {
 }
 
 void PhysicsScene::onTouchMove(Vec2 l) {
-    if (pullMode_) {
+    if (aimState_.isPullMode()) {
         setTouchReadBallPos(l);
-        if (aim_ && loaded_) aim_->setVisible(loaded_->getPosition().distance(kSling) > kMinAim);
-        touchPos_ = l;
-    } else if (directMode_) {
-        touchPos_ = l;
+        if (aim_ && launcher_.getLoaded())
+            aim_->setVisible(launcher_.getLoaded()->getPosition().distance(kSling) > kMinAim);
+        aimState_.moveTouch(l);
+    } else if (aimState_.isDirectMode()) {
+        aimState_.moveTouch(l);
         Vec2 u = unitOr(l - kSling, {0.f, 1.f});
         if (aim_) {
             aim_->setAngle(u.x, u.y);
@@ -314,19 +311,20 @@ void PhysicsScene::onTouchMove(Vec2 l) {
 }
 
 void PhysicsScene::onTouchUp(Vec2 l) {
-    if (!pullMode_ && !directMode_) return;
+    if (!aimState_.isAiming()) return;
     float d = l.distance(kSling);
-    Vec2 r = directMode_ ? l : (loaded_ ? loaded_->getPosition() : kSling);
-    if (gameOver_) {
+    Vec2 r = aimState_.isDirectMode()
+                 ? l
+                 : (launcher_.getLoaded() ? launcher_.getLoaded()->getPosition() : kSling);
+    if (isGameOver()) {
         returnLoadedBall();
     } else {
-        float limit = getReadBallType() == BALL_PIERCE ? kSinMinPierceAim : kSinMinAim;
-        int type = getReadBallType();
-        bool shootable =
-            (type >= BALL_COLOR_1 && type <= BALL_COLOR_6) || (type >= BALL_PIERCE && type <= BALL_RAINBOW);
-        bool allowed = loaded_ && shootable && r.distance(kSling) > kMinAim && d > 0.f &&
-                       std::fabs(l.y - kSlingY) / d > limit && (!directMode_ || l.y > kSlingY);
-        if (!allowed || boardState_ == 2) {
+        const int type = getReadBallType();
+        const bool allowed = launcher_.getLoaded() && Launcher::isShootable(type) &&
+                             r.distance(kSling) > kMinAim &&
+                             AimState::isSteepEnough(l, kSling, type == BALL_PIERCE) &&
+                             (!aimState_.isDirectMode() || l.y > kSlingY);
+        if (!allowed || boardState_ == BOARD_STATE_MOVING) {
             if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM3);
             returnLoadedBall();
         } else {
@@ -334,8 +332,7 @@ void PhysicsScene::onTouchUp(Vec2 l) {
         }
     }
     if (aim_) aim_->setVisible(false);
-    pullMode_ = false;
-    directMode_ = false;
+    aimState_.end();
 }
 
 // --- firing -----------------------------------------------------------------------------------
@@ -344,8 +341,8 @@ void PhysicsScene::fire(Vec2 l, float d) {
     if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM3);
     shootType_ = static_cast<BALL_TYPE>(getReadBallType());
     Vec2 dir = (l - kSling) * (1.f / d);
-    if (pullMode_) dir = -dir;
-    Vec2 start = loaded_->getPosition() - Vec2{0.f, getLayerOffset()};
+    if (aimState_.isPullMode()) dir = -dir;
+    Vec2 start = launcher_.getLoaded()->getPosition() - Vec2{0.f, getLayerOffset()};
 
     Ref<Ball> shot = Ball::create(world_, shootType_, 0, start, -1, -1, true, false);
     shot->batched = false;
@@ -367,7 +364,7 @@ void PhysicsScene::fire(Vec2 l, float d) {
     }
     flying_ = shot;
 
-    specialShot_ = shootType_ >= BALL_PIERCE && shootType_ <= BALL_RAINBOW;
+    scoring_.setSpecialShot(shootType_ >= BALL_PIERCE && shootType_ <= BALL_RAINBOW);
     int now = Tools::getNowTimeSec();
     if (!firstShotMade_) {
         firstShotMade_ = true;
@@ -376,13 +373,12 @@ void PhysicsScene::fire(Vec2 l, float d) {
     lastShotTime_ = now;
     MusicHelper::shared()->playEffect("sound/shit.wav", false);
 
-    loaded_->removeFromParentAndCleanup(true);
-    loaded_ = nullptr;
+    launcher_.takeLoaded()->removeFromParentAndCleanup(true);
     // Clears the last turn's marks, breaks an unfinished streak and wakes the
     // bodies of the visible lines.
     prepareBoardForShot();
 
-    shotInFlight_ = true;
+    turn_.fire();
     setDangongLPos(kLeftRest);
     setDangongRPos(kRightRest);
     wobbleSlingshot(6.f, true);
@@ -402,10 +398,7 @@ void PhysicsScene::stepPierceBall() {
             if (!isCollisionWithCircle(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(q.x),
                                        static_cast<int>(q.y), static_cast<int>(kShotRadius), 20))
                 continue;
-            if (comboPending_) {
-                comboPending_ = false;
-                shootBallIsLianXiao(true);
-            }
+            if (scoring_.takeComboPending()) shootBallIsLianXiao(true);
             contactNormalBallSkill1(b);
         }
     const float w = Director::getInstance()->getVisibleSize().width;
@@ -420,8 +413,8 @@ void PhysicsScene::stepPierceBall() {
         if (pierce->getParent()) pierce->removeFromParentAndCleanup(true);
         flying_ = nullptr;
         shootType_ = BALL_NONE;
-        if (shotInFlight_) {
-            shotInFlight_ = false;
+        if (isShotInFlight()) {
+            turn_.resolve();
             startChooseUnLinkBall();
         }
     }
@@ -433,10 +426,9 @@ void PhysicsScene::contactNormalBallSkill1(Ball* ball) {
     ball->bumped = true;
     addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
                   ball->getPosition(), ball->getType());
-    if (chapter_.leixingtype == STAGE_TYPE_ZHENGJIU_CHONGWU && ball->getType() == BALL_BIRD)
-        createPetMoveAction(ball);
-    if (chapter_.leixingtype == STAGE_TYPE_SPRITE && ball->line == 0 && ball->list >= 0 &&
-        ball->list < kLists && jingLingFlags_[ball->list] == 1 && ball->getType() <= BALL_COIN)
+    if (rules_->rescuesBirds() && ball->getType() == BALL_BIRD) createPetMoveAction(ball);
+    if (rules_->holdsSprites() && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
+        jingLingFlags_[ball->list] == 1 && ball->getType() <= BALL_COIN)
         createJingLingMoveAction(visiblePositionOf(ball));
     takeFromBoard(ball);
     ballLayer_->removeBallChild(ball);
@@ -488,9 +480,9 @@ bool PhysicsScene::onContactBegin(PhysicsContact& contact) {
     Ball* b = dynamic_cast<Ball*>(contact.getNodeB());
     auto isShot = [](Ball* x) { return x && x->getTag() == kTagShot && x->free && !x->falling; };
 
-    if (!anyFalling && shotInFlight_ && (isShot(a) || isShot(b))) {
-        shotInFlight_ = false;
-        if (niaoState_ == MIAO_SPINE_BAOQI2) setNiaoSpineType(MIAO_SPINE_BAOQI3);
+    if (!anyFalling && isShotInFlight() && (isShot(a) || isShot(b))) {
+        turn_.touched();
+        if (launcherBird_.getState() == MIAO_SPINE_BAOQI2) setNiaoSpineType(MIAO_SPINE_BAOQI3);
     }
 
     if (contact.isBetween(Ball::kContactBall, Ball::kContactBall)) {
@@ -622,7 +614,7 @@ MapAtt PhysicsScene::getShootBallPosition(Ball* flying, Ball* hit) const {
             }
         }
     }
-    log("ppMapAtt.line=%d,ppMapAtt.lise=%d", best.line, best.list);
+    logDebug("ppMapAtt.line=%d,ppMapAtt.lise=%d", best.line, best.list);
     return best;
 }
 
@@ -631,10 +623,9 @@ MapAtt PhysicsScene::getShootBallPosition(Ball* flying, Ball* hit) const {
 void PhysicsScene::updateAimLength() {
     if (!aim_ || !aim_->isVisible()) return;
     // The long aim line is always on, so the guide may use all its dots.
-    if (longAim_) aim_->setFullLength(AimLayer::kDots);
-    if (touchPos_ != lastAimTouch_) aim_->setVisibleLength(aim_->getFullLength());
-    lastAimTouch_ = touchPos_;
-    if (!aimValid_) {
+    if (aimState_.isLongAim()) aim_->setFullLength(AimLayer::kDots);
+    if (aimState_.takeTouchMoved()) aim_->setVisibleLength(aim_->getFullLength());
+    if (!aimState_.isValid()) {
         aim_->setVisibleLength(0);
         aim_->layoutDots();
         return;
