@@ -13,6 +13,11 @@ public:
     // True when the line from the slingshot centre to the point rises at
     // least the limit above the horizontal.
     static bool isSteepEnough(quill::Vec2 point, quill::Vec2 sling, bool pierce);
+    // The unit vector along v, or the fallback for a zero vector.
+    static quill::Vec2 unitOr(quill::Vec2 v, quill::Vec2 fallback) {
+        const float l = v.length();
+        return l > 0.f ? v * (1.f / l) : fallback;
+    }
 
     bool isPullMode() const { return pullMode_; }
     bool isDirectMode() const { return directMode_; }

@@ -25,3 +25,8 @@ enum ADD_TYPE {
     ADD_ICE = 1,  // broken by a landing ball of its own colour
     ADD_FOG = 2,  // blown away by any landing ball next to it
 };
+
+// Only the six plain colours match by colour.
+inline bool isColourBall(int type) {
+    return type >= BALL_COLOR_1 && type <= BALL_COLOR_6;
+}

@@ -352,6 +352,8 @@ private:
     void updateAimValid(quill::Vec2 location);
     void buildSlingshot();
     void showSlingshot(bool visible);
+    // The bands back at their anchors beside the empty pouch.
+    void restBands();
     void setBandAnchor(quill::Ref<quill::Sprite>* band, quill::Vec2 post, quill::Vec2 anchor);
     void wobbleSlingshot(float first, bool afterShot);
     void addLauncherBall(Ball* ball);
