@@ -7,37 +7,12 @@
 #include "engine/base/Types.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/sprites/Sprite.h"
+#include "game/play/BallType.h"
 
 namespace quill {
 class ParticleSystem;
 class PhysicsWorld;
 }  // namespace quill
-
-// What a ball is. Only the six colours match by colour; 9 is never used and
-// draws as a plain pearl.
-enum BALL_TYPE {
-    BALL_NONE = 0,  // an empty cell reads as 0
-    BALL_COLOR_1 = 1,
-    BALL_COLOR_2 = 2,
-    BALL_COLOR_3 = 3,
-    BALL_COLOR_4 = 4,
-    BALL_COLOR_5 = 5,
-    BALL_COLOR_6 = 6,
-    BALL_BIRD = 7,         // a little bird trapped in a bubble
-    BALL_COIN = 8,         // a gold coin in a bubble: collected, not scored
-    BALL_PIERCE = 10,      // prop "ChuanChi"
-    BALL_BOMB = 11,        // prop "ZhaDan", rage shot of bird 0
-    BALL_SAME_COLOR = 12,  // rage shot of bird 2
-    BALL_ROW = 13,         // rage shot of bird 1
-    BALL_RAINBOW = 14,     // prop "QiCai": takes a colour when it lands
-};
-
-// The cover of a board ball. A covered ball never joins a same-colour group.
-enum ADD_TYPE {
-    ADD_NONE = 0,
-    ADD_ICE = 1,  // broken by a landing ball of its own colour
-    ADD_FOG = 2,  // blown away by any landing ball next to it
-};
 
 // One ball: on the board, in flight, falling or waiting in the launcher.
 //
@@ -106,9 +81,6 @@ public:
     quill::Vec2 fallVelocity;
     float burstDelay = 0.f;
     quill::Vec2 step;  // points per frame, for the piercing ball only
-    // Bookkeeping of the group search: the number of the last search that
-    // took this ball, so a search never takes a ball twice.
-    unsigned searchStamp = 0;
 
 private:
     void addChildren(int addType);

@@ -48,10 +48,6 @@ constexpr int kThreeStarScores[102] = {
     10000, 18000, 26000, 10000, 18000, 20000, 20000, 12000, 15000, 18000, 20000, 25000};
 constexpr int kDefaultThreeStarScore = 10000;
 
-// Tags of actions the board looks for again.
-constexpr int kBurstActionTag = 0x42A1;
-
-constexpr float kBurstStagger = 0.02f;  // seconds between the balls of a group
 constexpr float kEntryDelay = 0.5f;
 constexpr float kEntrySpeed = 100.f;  // points per second
 constexpr float kEntryMaxSeconds = 2.5f;
@@ -60,10 +56,6 @@ Ref<SpriteBatchNode> batchForFrame(const char* frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (!frame || !frame->getTexture()) return nullptr;
     return SpriteBatchNode::createWithTexture(frame->getTexture(), BallLayer::kBatchCapacity);
-}
-
-bool isColour(BALL_TYPE t) {
-    return t >= BALL_COLOR_1 && t <= BALL_COLOR_6;
 }
 
 }  // namespace
@@ -196,8 +188,8 @@ bool PhysicsScene::init(PhysicsWorld* world) {
     if (swapArrow_) {
         swapArrow_->setPosition(kReadyX, kReadyY);
         swapArrow_->setVisible(false);
-        swapArrow_->runAction(
-            RepeatForever::create(Sequence::create(RotateTo::create(0.8, -180.f), RotateTo::create(0.8, -360.f))));
+        swapArrow_->runAction(RepeatForever::create(
+            Sequence::create(RotateTo::create(0.8, -180.f), RotateTo::create(0.8, -360.f))));
         addChild(swapArrow_, 11);
     }
     scheduleUpdate();
@@ -264,18 +256,19 @@ void PhysicsScene::readLevel() {
             std::snprintf(name, sizeof name, "chapterjson/level%d.json", g->curLevelIndex + 1);
             path += name;
         }
-        log("testPath-->%s", path.c_str());
+        logDebug("testPath-->%s", path.c_str());
         chapter_.getJsonFromFile(path.c_str());
     }
     g->shengYuQiuShu = chapter_.qiushu;
     g->shengYuTimes = chapter_.shijian;
     g->gameType = chapter_.leixingtype;
+    rules_ = StageRules::forKind(chapter_.leixingtype);
 }
 
 void PhysicsScene::setupBoard() {
     std::fill(std::begin(jingLingFlags_), std::end(jingLingFlags_), 0);
     jingLingCount_ = 0;
-    const bool sprites = chapter_.leixingtype == 0;
+    const bool sprites = rules_->holdsSprites();
 
     for (const MapType& m : chapter_.map) {
         // The reader keeps only cells on the board; a record filled any other
@@ -307,24 +300,16 @@ void PhysicsScene::setupBoard() {
         ball->linked = true;
         // Bodies come when play starts.
         ball->setPhysicsBody(nullptr);
-        Ref<Ball>& cell = board_[m.line][m.list];
         // The last ball given for a cell wins; the one it replaces must not
         // stay drawn where no rule can reach it.
-        if (cell) ballLayer_->removeBallChild(cell);
-        cell = ball;
+        if (Ball* replaced = board_[m.line][m.list].get()) ballLayer_->removeBallChild(replaced);
+        storeBall(ball);
     }
 
     // Counted from what the board holds, so a cell given twice counts once.
-    ballCount_ = 0;
-    birdBalls_ = 0;
-    int lowest = -1;
-    for (int l = 0; l < kLines; ++l)
-        for (int c = 0; c < kLists; ++c)
-            if (Ball* b = board_[l][c].get()) {
-                ++ballCount_;
-                if (b->getType() == BALL_BIRD) ++birdBalls_;
-                lowest = l;
-            }
+    ballCount_ = model_.liveCount();
+    birdBalls_ = model_.liveCount(BALL_BIRD);
+    const int lowest = model_.bottomLiveLine();
 
     // The daily gold-coin board starts just above the view and comes down.
     if (GameData::shared()->jinBiMoShi == 1 && lowest >= 0)
@@ -356,10 +341,9 @@ void PhysicsScene::startPlay() {
     readyToShootBall();
     creatReadyBall();
     showSlingshot(true);
-    int kind = chapter_.leixingtype;
-    if (kind == 0 || kind == 3) uiSetShengYuQiuShuVisible(true);
-    boardState_ = 1;
-    if (chapter_.leixingtype == 2) lastMoveTime_ = Tools::getNowTimeSec();
+    if (rules_->countsBalls()) uiSetShengYuQiuShuVisible(true);
+    boardState_ = BOARD_STATE_IDLE;
+    if (rules_->sinks()) lastMoveTime_ = Tools::getNowTimeSec();
     for (auto& row : board_)
         for (Ref<Ball>& b : row)
             if (b) giveBoardBody(b, false);
@@ -382,26 +366,46 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
                     {{"line", l}, {"list", c}, {"type", b->getType()}, {"addType", b->getAddType()}});
     out["board"] = std::move(board);
     out["falling"] = falling_.size();
-    out["coinsCollected"] = coinsCollected_;
-    out["score"] = score_;
+    out["coinsCollected"] = scoring_.getCoinsCollected();
+    out["score"] = scoring_.getScore();
     out["lineMove"] = lineMove_;
     out["boardState"] = boardState_;
     out["loaded"] = getReadBallType();
     out["ready"] = getReadyBallType();
-    out["shotInFlight"] = shotInFlight_;
-    out["rageLevel"] = rageLevel_;
-    out["ragePending"] = ragePending_;
-    out["pointsPerBall"] = pointsPerBall_;
-    out["comboPending"] = comboPending_;
-    out["gameOver"] = gameOver_;
+    out["shotInFlight"] = isShotInFlight();
+    out["rageLevel"] = scoring_.getRageLevel();
+    out["ragePending"] = scoring_.isRagePending();
+    out["pointsPerBall"] = scoring_.getPointsPerBall();
+    out["comboPending"] = scoring_.isComboPending();
+    out["gameOver"] = isGameOver();
     out["paused"] = paused_;
     out["pausedTotal"] = pausedTotal_;
     out["gameType"] = chapter_.leixingtype;
     out["remainingTime"] = remainingTime_;
-    out["birdState"] = niaoState_;
+    out["birdState"] = launcherBird_.getState();
     out["rageBar"] = rageBar_ != nullptr;
     out["guideTip"] = guideTip_ != nullptr;
     out["rageTip"] = rageTip_ != nullptr;
+    // The launcher's and the turn's counters, so a replay also guards what
+    // the HUD was told and how far the level's launcher list was dealt.
+    out["launchCount"] = launcher_.getLaunchCount();
+    out["shotsLoaded"] = launcher_.getShotsLoaded();
+    out["hudBallsShown"] = hudBallsShown_;
+    out["hudBallsVisible"] = hudBallsVisible_;
+    out["arrived"] = launcher_.isArrived();
+    out["canSwap"] = launcher_.isCanSwap();
+    out["ballCount"] = ballCount_;
+    out["shootType"] = shootType_;
+    out["specialShot"] = scoring_.isSpecialShot();
+    out["hitLine"] = hitLine_;
+    out["hitType"] = hitType_;
+    out["firstShotMade"] = firstShotMade_;
+    out["extraSeconds"] = extraSeconds_;
+    out["speedOffset"] = model_.getSinking().speedOffset;
+    out["guideTipKind"] = guideTipKind_;
+    out["spritesFreed"] = getJinglingNum();
+    out["petsRescued"] = getZhengJiuPetNum();
+    out["aimValid"] = aimState_.isValid();
 }
 
 // --- grid -----------------------------------------------------------------------------------
@@ -413,10 +417,7 @@ Vec2 PhysicsScene::getLineListPosition(int line, int list) const {
 }
 
 int PhysicsScene::getMapType(int line, int list) const {
-    if (static_cast<unsigned>(list) > kLists - 1u || static_cast<unsigned>(line) > kLines - 1u) return -1;
-    const Ball* b = board_[line][list].get();
-    if (line % 2 == 1 && list == kLists - 1 && !b) return -1;
-    return b ? b->getType() : 0;
+    return model_.getMapType(line, list);
 }
 
 BALL_TYPE PhysicsScene::getBallType(int levelType) {
@@ -429,17 +430,13 @@ Ball* PhysicsScene::getMapBall(int line, int list) const {
 }
 
 float PhysicsScene::getBallMapTopPosY() const {
-    for (int l = 0; l < kLines; ++l)
-        for (int c = 0; c < kLists; ++c)
-            if (const Ball* b = board_[l][c].get(); b && !b->removing) return b->cellPos.y;
-    return 0.f;
+    const int line = model_.topLiveLine();
+    return line < 0 ? 0.f : getLineListPosition(line, 0).y;
 }
 
 float PhysicsScene::getBallMapBottomPosY() const {
-    for (int l = kLines - 1; l >= 0; --l)
-        for (int c = 0; c < kLists; ++c)
-            if (const Ball* b = board_[l][c].get(); b && !b->removing) return b->cellPos.y;
-    return boardTop_;
+    const int line = model_.bottomLiveLine();
+    return line < 0 ? boardTop_ : getLineListPosition(line, 0).y;
 }
 
 MapAtt PhysicsScene::getTopBallPosition(Ball* ball) const {
@@ -449,7 +446,7 @@ MapAtt PhysicsScene::getTopBallPosition(Ball* ball) const {
     int cells = top % 2 == 0 ? kLists : kLists - 1;
     int bestDistance = 1000;  // kept whole, so a near tie keeps the lower list
     for (int c = 0; c < cells; ++c) {
-        if (board_[top][c]) continue;
+        if (model_.isOccupied(top, c)) continue;
         Vec2 centre = getLineListPosition(top, c);
         float d = centre.distance(ball->getPosition());
         if (d < static_cast<float>(bestDistance)) {
@@ -460,29 +457,13 @@ MapAtt PhysicsScene::getTopBallPosition(Ball* ball) const {
     return best;
 }
 
-int PhysicsScene::neighbourCells(int line, int list, int out[6][2]) const {
-    // Bottom row first: the link search then reaches downwards before sideways.
-    static constexpr int kEven[6][2] = {{1, -1}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}};
-    static constexpr int kOdd[6][2] = {{1, 0}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {-1, 1}};
-    const int(*d)[2] = line % 2 == 0 ? kEven : kOdd;
-    int n = 0;
-    for (int i = 0; i < 6; ++i) {
-        int l = line + d[i][0], c = list + d[i][1];
-        if (l < 0 || l >= kLines || c < 0 || c >= kLists) continue;
-        out[n][0] = l;
-        out[n][1] = c;
-        ++n;
-    }
-    return n;
-}
-
 std::vector<Ball*> PhysicsScene::getBallAround(Ball* ball) const {
     std::vector<Ball*> around;
     if (!ball || ball->line < 0 || ball->line >= kLines) return around;
-    int cells[6][2];
-    int n = neighbourCells(ball->line, ball->list, cells);
+    BoardCellIndex cells[6];
+    int n = BoardModel::neighbours(ball->line, ball->list, cells);
     for (int i = 0; i < n; ++i) {
-        Ball* b = board_[cells[i][0]][cells[i][1]].get();
+        Ball* b = board_[cells[i].line][cells[i].list].get();
         if (b && !b->visited) around.push_back(b);
     }
     return around;
@@ -490,21 +471,13 @@ std::vector<Ball*> PhysicsScene::getBallAround(Ball* ball) const {
 
 std::vector<Ball*> PhysicsScene::getBallAroundColorSame(int line, int list, BALL_TYPE colour,
                                                         int minAdd) const {
-    std::vector<Ball*> around;
-    if (line < 0 || line >= kLines) return around;
-    int cells[6][2];
-    int n = neighbourCells(line, list, cells);
-    for (int i = 0; i < n; ++i) {
-        Ball* b = board_[cells[i][0]][cells[i][1]].get();
-        if (b && b->getType() == colour && b->getAddType() >= minAdd) around.push_back(b);
-    }
-    return around;
+    return ballsAt(model_.sameTypeAround(line, list, colour, minAdd));
 }
 
 // --- the play layer's own batches -------------------------------------------------------------
 
 SpriteBatchNode* PhysicsScene::getBallBachNodeByBallType(BALL_TYPE type) const {
-    return isColour(type) ? fallBatches_[type - 1].get() : nullptr;
+    return isColourBall(type) ? fallBatches_[type - 1].get() : nullptr;
 }
 
 void PhysicsScene::addBallChild(Ball* ball, int zOrder) {
@@ -532,456 +505,51 @@ int PhysicsScene::getThreeStarScore(int levelIndex) {
 }
 
 int PhysicsScene::getBallMapLineMove() {
-    int rows = 0;
-    for (int l = kLines - 1; l >= 0 && rows == 0; --l)
-        for (int c = 0; c < kLists; ++c)
-            if (const Ball* b = board_[l][c].get(); b && !b->removing) {
-                rows = l + 1;
-                break;
-            }
-
-    int kind = chapter_.leixingtype;
-    int move = 0;
-    if (kind == 0 || kind == 1 || kind == 3 || kind == 4) {
-        move = rows > kVisibleRows ? rows - kVisibleRows : 0;
-    } else if (kind == 2) {
-        int base = rows - kVisibleRows;
-        // Rows cleared at the bottom first take back the sinking.
-        if (rows < previousRows_) speedOffset_ = std::max(0, speedOffset_ + rows - previousRows_);
-        if (Tools::getNowTimeSec() - lastMoveTime_ > 3) {
-            ++speedOffset_;
-            advanced_ = true;
-        }
-        move = base - speedOffset_;
-        if (boardState_ != 0 && move > lineMove_) move = lineMove_;  // it never rises again
-    }
-    previousRows_ = rows;
-    return move;
+    const LINE_MOVE_RULE rule = rules_->lineMoveRule();
+    // The speed stage sinks a row after three seconds without a shot or a move.
+    const bool idle = rule == LINE_MOVE_SINKING && Tools::getNowTimeSec() - lastMoveTime_ > 3;
+    return model_.getBallMapLineMove(rule, idle, boardState_ != BOARD_STATE_BUILT, lineMove_);
 }
 
-// --- a turn -----------------------------------------------------------------------------------
+// --- keeping the ball grid and the model together ------------------------------------------------
 
-void PhysicsScene::prepareBoardForShot() {
-    if (comboPending_) {
-        // The last turn burst nothing: the streak is over.
-        rageLevel_ = 0;
-        GameData::shared()->continueCleanTimes = 0;
-    }
-    comboPending_ = true;
-    for (auto& row : board_)
-        for (Ref<Ball>& b : row) {
-            if (!b) continue;
-            b->bumped = false;
-            b->visited = false;
-            b->linked = false;
-            b->matchable = true;
-            // Rows scrolled above the view take no part in contacts.
-            bool on = b->line >= lineMove_;
-            if (PhysicsBody* body = b->getPhysicsBody()) {
-                body->setEnabled(on);
-                b->active = on;
-            } else {
-                giveBoardBody(b, on);
-            }
-        }
+std::vector<Ball*> PhysicsScene::ballsAt(const std::vector<BoardCellIndex>& cells) const {
+    std::vector<Ball*> balls;
+    balls.reserve(cells.size());
+    for (BoardCellIndex c : cells)
+        if (Ball* b = board_[c.line][c.list].get()) balls.push_back(b);
+    return balls;
 }
 
-void PhysicsScene::contactShootBall(Ball* ball, MapAtt cell) {
-    if (!ball || ball->snapped) return;
-    ball->snapped = true;
-    ball->line = cell.line;
-    ball->list = cell.list;
-    ball->cellPos = cell.position;
-    ball->runAction(Sequence::create(
-        DelayTime::create(0.01), CallBack::withNode([this](Node* n) { callbackND2(static_cast<Ball*>(n)); }),
-        MoveTo::create(0.2, cell.position)));
+void PhysicsScene::storeBall(Ball* ball) {
+    board_[ball->line][ball->list] = ball;
+    model_.place(
+        ball->line, ball->list,
+        BoardModel::Cell{true, ball->getType(), ball->getAddType(), ball->removing, ball->matchable});
 }
 
-void PhysicsScene::callbackND2(Ball* ball) {
+void PhysicsScene::takeFromBoard(Ball* ball) {
+    if (!isCellOnBoard(ball->line, ball->list) || board_[ball->line][ball->list] != ball) return;
+    board_[ball->line][ball->list] = nullptr;
+    model_.clear(ball->line, ball->list);
+}
+
+bool PhysicsScene::holdsOnBoard(const Ball* ball) const {
+    return ball && BoardModel::isInArray(ball->line, ball->list) && board_[ball->line][ball->list] == ball;
+}
+
+void PhysicsScene::markRemoving(Ball* ball) {
     if (!ball) return;
-    Ref<Ball> keep(ball);
-    int line = ball->line, list = ball->list;
-    // A stored ball is never overwritten: a shot given no free cell is lost
-    // and the turn ends without a match.
-    if (!isCellOnBoard(line, list) || (board_[line][list] && board_[line][list] != ball)) {
-        log("play: no free cell at line %d, list %d for the shot; it is dropped", line, list);
-        if (ball == flying_) flying_ = nullptr;
-        if (ball->getParent()) ball->removeFromParent();
-        checkGameEnd(true);
-        return;
-    }
-    ball->setTag(kTagBoard);
-    ball->cellPos = getLineListPosition(line, list);
-    giveBoardBody(ball, false);
-    ball->free = false;
-    board_[line][list] = ball;
-    if (ball == flying_) flying_ = nullptr;
-    BALL_TYPE t = ball->getType();
-    if (isColour(t)) {
-        resolveColourBall(ball);
-    } else if (t == BALL_BOMB || t == BALL_SAME_COLOR || t == BALL_ROW || t == BALL_RAINBOW) {
-        // Their skills come with the props; the turn still has to end.
-        startChooseUnLinkBall();
-    }
+    ball->removing = true;
+    if (holdsOnBoard(ball)) model_.setRemoving(ball->line, ball->list, true);
 }
 
-void PhysicsScene::contactNormalBall(Ball* ball) {
-    if (!ball || ball->bumped) return;
-    ball->bumped = true;
-    ball->runAction(Sequence::create(DelayTime::create(0.1), CallBack::withNode([](Node* n) {
-                                         auto* b = static_cast<Ball*>(n);
-                                         if (b->falling) return;
-                                         if (PhysicsBody* body = b->getPhysicsBody()) {
-                                             body->setVelocity({0.f, 0.f});
-                                             body->setEnabled(false);
-                                         }
-                                         Vec2 home = b->cellPos;
-                                         b->runAction(Sequence::create(
-                                             MoveTo::create(0.2, home), CallBack::withNode([home](Node* m) {
-                                                 m->setPosition(home);
-                                                 static_cast<Ball*>(m)->bumped = false;
-                                             })));
-                                     })));
+void PhysicsScene::setBallAddType(Ball* ball, int addType) {
+    ball->setAddType(addType);
+    if (holdsOnBoard(ball)) model_.setAddType(ball->line, ball->list, addType);
 }
 
-void PhysicsScene::resolveColourBall(Ball* landed) {
-    addTypeBallTouch(landed);
-    chooseSamelBall(landed);
-    if (group_.size() < 3) {
-        shootBallIsLianXiao(false);
-        landed->runAction(Sequence::create(DelayTime::create(0.2), CallBack::withNode([](Node* n) {
-                                               if (Node* trail = n->getChildByName(Ball::kTrailName))
-                                                   trail->removeFromParent();
-                                           })));
-    } else {
-        for (Ref<Ball>& b : group_) b->removing = true;
-        scheduleOnce([this](float) { startDispeBallCallBack(); }, 0.f, "burstPass");
-        if (comboPending_) {
-            comboPending_ = false;
-            shootBallIsLianXiao(true);
-        }
-    }
-    // In the same frame, so what hung only from the group drops while the
-    // group is still bursting.
-    startChooseUnLinkBall();
-}
-
-// --- matching ---------------------------------------------------------------------------------
-
-void PhysicsScene::addTypeBallTouch(Ball* landed) {
-    if (!landed) return;
-    for (Ball* n : getBallAround(landed)) {
-        if (n->getAddType() == ADD_ICE && n->getType() == landed->getType()) {
-            // The whole frozen cluster of this colour thaws together.
-            ++searchStamp_;
-            std::vector<Ball*> cluster{n};
-            n->searchStamp = searchStamp_;
-            for (std::size_t i = 0; i < cluster.size(); ++i)
-                for (Ball* m :
-                     getBallAroundColorSame(cluster[i]->line, cluster[i]->list, n->getType(), ADD_ICE))
-                    if (m->getAddType() == ADD_ICE && m->searchStamp != searchStamp_) {
-                        m->searchStamp = searchStamp_;
-                        cluster.push_back(m);
-                    }
-            for (Ball* m : cluster) {
-                m->setAddType(ADD_NONE);
-                m->matchable = false;  // thawed this turn, it bursts in a later one
-                if (Ref<ParticleSystem> shards = ParticleSystem::create("particles/bing002.plist")) {
-                    shards->setPosition(m->getPosition());
-                    ballLayer_->addChild(shards);
-                    shards->runAction(Sequence::create(DelayTime::create(1.0), RemoveSelf::create()));
-                }
-            }
-        } else if (n->getAddType() == ADD_FOG) {
-            n->setAddType(ADD_NONE);
-        }
-    }
-}
-
-void PhysicsScene::chooseSamelBall(Ball* landed) {
-    group_.clear();
-    if (!landed) return;
-    const unsigned stamp = ++searchStamp_;
-    std::vector<Ball*> candidates;
-    candidates.reserve(64);
-    auto take = [&](Ball* b) {
-        if (b->searchStamp == stamp) return;
-        b->searchStamp = stamp;
-        candidates.push_back(b);
-    };
-    for (Ball* n : getBallAroundColorSame(landed->line, landed->list, landed->getType(), ADD_NONE)) take(n);
-    take(landed);
-    for (Ball* n : getBallAroundColorSame(landed->line, landed->list, BALL_COIN, ADD_NONE)) take(n);
-
-    // Covered candidates never widen the group (a neighbour must have at
-    // least their cover and none at all), and coins only reach coins.
-    int cells[6][2];
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        Ball* c = candidates[i];
-        if (!c->matchable || c->getAddType() != ADD_NONE) continue;
-        int n = neighbourCells(c->line, c->list, cells);
-        for (int k = 0; k < n; ++k) {
-            Ball* b = board_[cells[k][0]][cells[k][1]].get();
-            if (b && b->getType() == c->getType() && b->getAddType() == ADD_NONE && b->matchable) take(b);
-        }
-    }
-
-    for (Ball* c : candidates) {
-        if (c->getAddType() != ADD_NONE || !c->matchable) continue;
-        c->burstDelay = kBurstStagger * static_cast<float>(group_.size());
-        group_.push_back(c);
-    }
-}
-
-void PhysicsScene::startDispeBallCallBack() {
-    for (int l = kLines - 1; l >= 0; --l)
-        for (int c = 0; c < kLists; ++c) {
-            Ball* b = board_[l][c].get();
-            // A ball already waiting for its burst keeps its place in line.
-            if (!b || !b->removing || b->getActionByTag(kBurstActionTag)) continue;
-            Ref<Sequence> burst = Sequence::create(
-                DelayTime::create(b->burstDelay),
-                CallBack::withNode([this](Node* n) { actionDispeBallCallBack(static_cast<Ball*>(n)); }));
-            burst->setTag(kBurstActionTag);
-            b->runAction(burst);
-        }
-}
-
-void PhysicsScene::actionDispeBallCallBack(Ball* ball) {
-    if (!ball) return;
-    Ref<Ball> keep(ball);
-    addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
-                  ball->getPosition(), ball->getType());
-    if (chapter_.leixingtype == 0 && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
-        jingLingFlags_[ball->list] == 1)
-        createJingLingMoveAction(visiblePositionOf(ball));
-    ballLayer_->removeBallChild(ball);
-    if (isCellOnBoard(ball->line, ball->list) && board_[ball->line][ball->list] == ball)
-        board_[ball->line][ball->list] = nullptr;
-}
-
-void PhysicsScene::addQiPaoSpine(bool burst, Node* layer, Node* particleBatch, Node* spriteBatch,
-                                 Vec2 position, BALL_TYPE type) {
-    Node* host = layer ? layer : this;
-    if (Animation* frames = AnimationCache::getInstance()->getAnimation("baoZhaAnimation")) {
-        if (Ref<Sprite> pop = Sprite::createWithSpriteFrameName("001.png")) {
-            pop->setPosition(position);
-            (spriteBatch ? spriteBatch : host)->addChild(pop);
-            pop->runAction(Sequence::create(Animate::create(frames), RemoveSelf::create()));
-        }
-    }
-    MusicHelper::shared()->playEffect("sound/ballblast.mp3", false);
-
-    for (std::size_t i = 0; i < bombs_.size(); ++i) {
-        BallBomb& bomb = *bombs_[i];
-        if (bomb.inUse) continue;
-        bomb.inUse = true;
-        if (ParticleSystem* p = bomb.getFirst()) {
-            p->setPosition(position);
-            (particleBatch ? particleBatch : host)->addChild(p);
-            p->resetSystem();
-        }
-        if (ParticleSystem* p = bomb.getSecond()) p->setPosition(position);
-        runAction(Sequence::create(DelayTime::create(1.0), CallBack::create([this, i] { releaseBomb(i); })));
-        break;
-    }
-
-    // Coins are collected, not scored.
-    if (type == BALL_COIN) {
-        ++coinsCollected_;
-        return;
-    }
-    int points = !burst ? 100 : (specialShot_ ? 40 : pointsPerBall_);
-    if (Ref<Label> label = Label::createWithCharMap("img/num/shuzi11.png", 18, 16, '.')) {
-        label->setString(std::to_string(points));
-        label->setPosition(position);
-        label->setScale(0.2f);
-        host->addChild(label, 1);
-        label->runAction(Sequence::create(ScaleTo::create(0.3, 1.2f), ScaleTo::create(0.2, 1.f),
-                                          DelayTime::create(0.2), MoveBy::create(0.2, {0.f, 30.f}),
-                                          RemoveSelf::create()));
-    }
-    augmentScore(points);
-}
-
-void PhysicsScene::releaseBomb(std::size_t index) {
-    if (index < bombs_.size()) bombs_[index]->detach();
-}
-
-int PhysicsScene::countBombsInUse() const {
-    return static_cast<int>(
-        std::count_if(bombs_.begin(), bombs_.end(), [](const auto& b) { return b->inUse; }));
-}
-
-// --- falling ----------------------------------------------------------------------------------
-
-void PhysicsScene::startChooseUnLinkBall() {
-    chooseUnLinkBall();
-    unLinkBallDown();
-    checkGameEnd(true);
-}
-
-void PhysicsScene::chooseUnLinkBall() {
-    // Marks of an earlier search this turn would hide balls from this one.
-    for (auto& row : board_)
-        for (Ref<Ball>& b : row)
-            if (b) b->visited = b->linked = false;
-
-    std::vector<Ball*> reached;
-    reached.reserve(static_cast<std::size_t>(kLines) * kLists);
-    for (int c = 0; c < kLists; ++c) {
-        Ball* b = board_[0][c].get();
-        if (!b || b->removing) continue;
-        b->visited = true;
-        reached.push_back(b);
-    }
-    int cells[6][2];
-    for (std::size_t i = 0; i < reached.size(); ++i) {
-        int n = neighbourCells(reached[i]->line, reached[i]->list, cells);
-        for (int k = 0; k < n; ++k) {
-            Ball* b = board_[cells[k][0]][cells[k][1]].get();
-            if (!b || b->visited || b->removing) continue;
-            b->visited = true;
-            reached.push_back(b);
-        }
-    }
-    for (Ball* b : reached) b->linked = true;
-}
-
-void PhysicsScene::unLinkBallDown() {
-    srand48(Tools::getNowTimeSec());
-    for (int l = 0; l < kLines; ++l)
-        for (int c = 0; c < kLists; ++c) {
-            Ref<Ball> b = board_[l][c];
-            if (!b || b->linked || b->removing || b->falling) continue;
-            if (b->getType() == BALL_BIRD && chapter_.leixingtype == 3) {
-                createPetMoveAction(b);
-            } else if (b->getType() == BALL_COIN) {
-                addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(),
-                              ballLayer_->getBombSpriteBatch(), b->getPosition(), BALL_COIN);
-            } else {
-                createFallBall(b);
-            }
-            ballLayer_->removeBallChild(b);
-            board_[l][c] = nullptr;
-        }
-}
-
-void PhysicsScene::createFallBall(Ball* ball) {
-    long r1 = lrand48(), r2 = lrand48();
-    Ref<Ball> copy =
-        Ball::create(world_, ball->getType(), ADD_NONE, visiblePositionOf(ball), -1, -1, true, true);
-    PhysicsBody* body = copy->getPhysicsBody();
-    body->setContactTestValue(Ball::kContactFalling);
-    body->setVelocity({static_cast<float>(r1 % 200 - 50), static_cast<float>(-(r2 % 200) - 250)});
-    copy->falling = true;
-    addBallChild(copy, 2);
-    falling_.push_back(copy);
-
-    if (ball->fallDelay > 0.f) {
-        // Hangs in place for the delay, then drops.
-        copy->fallVelocity = {static_cast<float>(r1 % 200 - 100), static_cast<float>(-(r2 % 200) - 250)};
-        body->setVelocity({0.f, 0.f});
-        body->setGravityEnabled(false);
-        body->setEnabled(false);
-        copy->runAction(Sequence::create(DelayTime::create(ball->fallDelay), CallBack::withNode([](Node* n) {
-                                             auto* b = static_cast<Ball*>(n);
-                                             if (PhysicsBody* pb = b->getPhysicsBody()) {
-                                                 pb->setEnabled(true);
-                                                 pb->setGravityEnabled(true);
-                                                 pb->setVelocity(b->fallVelocity);
-                                             }
-                                         })));
-    }
-}
-
-void PhysicsScene::fallBallBurst(int serial) {
-    auto it = std::find_if(falling_.begin(), falling_.end(),
-                           [serial](const Ref<Ball>& b) { return b->serial == serial; });
-    // A copy that bounced touches the floor again; it already burst.
-    if (it == falling_.end()) return;
-    Ref<Ball> ball = *it;
-    falling_.erase(it);
-    addQiPaoSpine(false, this, fallParticles_, fallBombSprites_, ball->getPosition(), ball->getType());
-    removeBallChild(ball);
-}
-
-Vec2 PhysicsScene::visiblePositionOf(Ball* ball) const {
-    return ball->getPosition() + ballLayer_->getPosition();
-}
-
-// --- scoring and the end of a turn --------------------------------------------------------------
-
-void PhysicsScene::checkGameEnd(bool newBall) {
-    if (gameOver_) return;
-    ballCount_ = 0;
-    for (auto& row : board_)
-        for (Ref<Ball>& b : row)
-            if (b && !b->removing) ++ballCount_;
-    if (comboPending_) {
-        comboPending_ = false;
-        shootBallIsLianXiao(false);
-    }
-    // Win and loss are decided by the stage kinds here; when play goes on the
-    // launcher moves up.
-    if (!newBall) return;
-    if (ragePending_) {
-        creatShootBall(getRageBallType(GameData::shared()->pChoosePet));
-    } else if (readyToShootBall()) {
-        creatReadyBall();
-    }
-}
-
-Vec2 PhysicsScene::getHudCounterPosition() const {
-    // Where the HUD shows the freed sprites and rescued birds, at the top right.
-    Size visible = Director::getInstance()->getVisibleSize();
-    return {390.f, visible.height - 45.f};
-}
-
-void PhysicsScene::createJingLingMoveAction(Vec2 visiblePosition) {
-    Ref<SkeletonAnimation> elf =
-        SkeletonAnimation::createWithFiles("spine/jingling.json", "spine/jingling.atlas", 0.6f);
-    if (!elf) return;
-    elf->setPosition(visiblePosition);
-    elf->setAnimation(0, "animation", true);
-    elf->setTimeScale(0.3f);
-    addChild(elf, 10);
-    elf->runAction(Sequence::create(
-        DelayTime::create(0.2), EaseSineIn::create(JumpTo::create(1.5, getHudCounterPosition(), -100.f, 1)),
-        RemoveSelf::create()));
-}
-
-void PhysicsScene::createPetMoveAction(Ball* ball) {
-    ++rescuedPets_;
-    if (!ball) return;
-    Ref<SkeletonAnimation> bird =
-        SkeletonAnimation::createWithFiles("spine/littlebird.json", "spine/littlebird.atlas", 1.f);
-    if (!bird) return;
-    bird->setPosition(visiblePositionOf(ball));
-    bird->setAnimation(0, "fly", true);
-    bird->setTimeScale(0.3f);
-    addChild(bird, 10);
-    bird->runAction(Sequence::create(
-        Spawn::create(
-            Sequence::create(ScaleTo::create(0.1, 1.5f), ScaleTo::create(0.2, 1.f)),
-            Sequence::create(DelayTime::create(0.1),
-                             EaseSineIn::create(JumpTo::create(1.0, getHudCounterPosition(), -100.f, 1)))),
-        RemoveSelf::create()));
-}
-
-int PhysicsScene::getJinglingNum() const {
-    int held = 0;
-    for (int c = 0; c < kLists; ++c) {
-        const Ball* b = board_[0][c].get();
-        if (jingLingFlags_[c] == 1 && b && !b->removing) ++held;
-    }
-    return jingLingCount_ - held;
-}
-
-int PhysicsScene::getZhengJiuPetNum() const {
-    int onBoard = 0;
-    for (const auto& row : board_)
-        for (const Ref<Ball>& b : row)
-            if (b && !b->removing && b->getType() == BALL_BIRD) ++onBoard;
-    return birdBalls_ - onBoard;
+void PhysicsScene::setBallMatchable(Ball* ball, bool matchable) {
+    ball->matchable = matchable;
+    if (holdsOnBoard(ball)) model_.setMatchable(ball->line, ball->list, matchable);
 }

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <memory>
-#include <string>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -15,18 +15,29 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/sprites/SpriteBatchNode.h"
 #include "game/play/AimLayer.h"
+#include "game/play/AimState.h"
 #include "game/play/Ball.h"
 #include "game/play/BallBomb.h"
 #include "game/play/BallLayer.h"
+#include "game/play/BoardModel.h"
+#include "game/play/BoardState.h"
 #include "game/play/ChapterManager.h"
+#include "game/play/GuideTipKind.h"
+#include "game/play/Launcher.h"
+#include "game/play/LauncherBird.h"
 #include "game/play/MapAtt.h"
+#include "game/play/MiaoSpineType.h"
+#include "game/play/PlayTurn.h"
+#include "game/play/ScoreKeeper.h"
+#include "game/play/StageKind.h"
+#include "game/play/StageRules.h"
 #include "game/playui/TransparentLayer.h"
 #include "game/playui/UiGameLayer.h"
 
 namespace quill {
 class PhysicsContact;
 class Touch;
-}
+}  // namespace quill
 
 // The play layer: the board of 100 lines x 12 lists, the ball layer that
 // draws it, the level it came from, and the turn's matching and falling.
@@ -76,8 +87,8 @@ public:
     static constexpr float kShotSpeed = 1300.f;  // points per second
     static constexpr float kPierceStep = 30.f;   // points per frame
     static constexpr float kShotRadius = 10.f;
-    static constexpr float kSinMinAim = 0.17364819f;  // 10 degrees above the horizontal
-    static constexpr float kSinMinPierceAim = 0.5f;   // 30 degrees for the piercing ball
+    static constexpr float kSinMinAim = AimState::kSinMinAim;
+    static constexpr float kSinMinPierceAim = AimState::kSinMinPierceAim;
     static constexpr int kTagLoadJump = -21842;
     static constexpr int kTagWobble = -21845;
     static constexpr float kBirdX = 70.f, kBirdY = 180.f;
@@ -122,6 +133,9 @@ public:
     std::vector<Ball*> getBallAroundColorSame(int line, int list, BALL_TYPE colour, int minAdd) const;
     // The ball stored at the cell; null for an empty cell or one off the board.
     Ball* getMapBall(int line, int list) const;
+    // A board ball is about to burst or fall: it no longer counts, holds or links.
+    void markRemoving(Ball* ball);
+    const BoardModel& getBoardModel() const { return model_; }
     static bool isCellOnBoard(int line, int list) { return ChapterManager::isCellOnBoard(line, list); }
     float getBoardTop() const { return boardTop_; }
 
@@ -140,7 +154,7 @@ public:
     int getLineMove() const { return lineMove_; }
     float getLayerOffset() const { return kRowHeight * static_cast<float>(lineMove_); }
     // 0 while the board scrolls in, 1 once play has started.
-    int getBoardState() const { return boardState_; }
+    BOARD_STATE getBoardState() const { return boardState_; }
     const ChapterManager& getChapterManager() const { return chapter_; }
     int getGameType() const { return chapter_.leixingtype; }
 
@@ -162,14 +176,14 @@ public:
     // Type of the loaded ball, 0 when the slingshot is empty.
     int getReadBallType() const;
     int getReadyBallType() const;
-    Ball* getLoadedBall() const { return loaded_.get(); }
-    Ball* getReadyBall() const { return ready_.get(); }
-    bool isArrived() const { return arrived_; }
-    bool isCanSwap() const { return canSwap_; }
-    int getLaunchCount() const { return launchCount_; }
-    int getShotsLoaded() const { return shotsLoaded_; }
-    bool isRagePending() const { return ragePending_; }
-    void setRagePending(bool pending) { ragePending_ = pending; }
+    Ball* getLoadedBall() const { return launcher_.getLoaded(); }
+    Ball* getReadyBall() const { return launcher_.getReady(); }
+    bool isArrived() const { return launcher_.isArrived(); }
+    bool isCanSwap() const { return launcher_.isCanSwap(); }
+    int getLaunchCount() const { return launcher_.getLaunchCount(); }
+    int getShotsLoaded() const { return launcher_.getShotsLoaded(); }
+    bool isRagePending() const { return scoring_.isRagePending(); }
+    void setRagePending(bool pending) { scoring_.setRagePending(pending); }
     // The rage ball of the chosen bird.
     static BALL_TYPE getRageBallType(int chosenBird);
 
@@ -200,8 +214,8 @@ public:
     TransparentLayer* getRageTip() const { return rageTip_.get(); }
 
     // --- bird (a stand-in keeping the state until the bird is built) -----------------------
-    void setNiaoSpineType(int state);
-    int getNiaoSpineType() const { return niaoState_; }
+    void setNiaoSpineType(MIAO_SPINE_TYPE state);
+    MIAO_SPINE_TYPE getNiaoSpineType() const { return launcherBird_.getState(); }
     bool getNiaoSpineTypeIsLock() const;
 
     // --- aiming and the slingshot ----------------------------------------------------------
@@ -219,18 +233,21 @@ public:
     AimLayer* getAimLayer() const { return aim_.get(); }
     quill::Sprite* getPouch() const { return pouch_.get(); }
     quill::Sprite* getBandDot(bool left, int i) const;
-    bool isPullMode() const { return pullMode_; }
-    bool isDirectMode() const { return directMode_; }
-    bool isAimValid() const { return aimValid_; }
-    bool isShotInFlight() const { return shotInFlight_; }
+    bool isPullMode() const { return aimState_.isPullMode(); }
+    bool isDirectMode() const { return aimState_.isDirectMode(); }
+    bool isAimValid() const { return aimState_.isValid(); }
+    bool isShotInFlight() const { return turn_.isShotInFlight(); }
     BALL_TYPE getShootType() const { return shootType_; }
     // The ball in flight (ordinary or piercing) until it is stored or leaves.
     Ball* getFlyingBall() const { return flying_.get(); }
     int getHitLine() const { return hitLine_; }
     int getHitType() const { return hitType_; }
-    bool isGameOver() const { return gameOver_; }
-    void setGameOver(bool over) { gameOver_ = over; }
-    bool isMoving() const { return boardState_ == 2; }
+    // Play has ended (won or lost); a continue offer taken resumes it.
+    bool isGameOver() const { return turn_.isEnded(); }
+    void setGameOver(bool over) { over ? turn_.end(false) : turn_.resume(); }
+    TURN_STATE getTurnState() const { return turn_.getState(); }
+    const StageRules& getStageRules() const { return *rules_; }
+    bool isMoving() const { return boardState_ == BOARD_STATE_MOVING; }
 
     static bool isCollsion(int x, int y, int rx, int ry, int w, int h);
     static bool isCollisionWithCircle(int x1, int y1, int x2, int y2, int r1, int r2);
@@ -292,14 +309,14 @@ public:
     int getJingLingCount() const { return jingLingCount_; }
     int getBirdBallCount() const { return birdBalls_; }
 
-    int getScore() const { return score_; }
-    int getCoinsCollected() const { return coinsCollected_; }
+    int getScore() const { return scoring_.getScore(); }
+    int getCoinsCollected() const { return scoring_.getCoinsCollected(); }
     int getBallCount() const { return ballCount_; }
-    int getPointsPerBall() const { return pointsPerBall_; }
-    int getRageLevel() const { return rageLevel_; }
-    bool isComboPending() const { return comboPending_; }
-    bool isSpecialShot() const { return specialShot_; }
-    void setSpecialShot(bool special) { specialShot_ = special; }
+    int getPointsPerBall() const { return scoring_.getPointsPerBall(); }
+    int getRageLevel() const { return scoring_.getRageLevel(); }
+    bool isComboPending() const { return scoring_.isComboPending(); }
+    bool isSpecialShot() const { return scoring_.isSpecialShot(); }
+    void setSpecialShot(bool special) { scoring_.setSpecialShot(special); }
 
 private:
     void resetPlayState();
@@ -335,24 +352,36 @@ private:
     void updateAimValid(quill::Vec2 location);
     void buildSlingshot();
     void showSlingshot(bool visible);
+    // The bands back at their anchors beside the empty pouch.
+    void restBands();
     void setBandAnchor(quill::Ref<quill::Sprite>* band, quill::Vec2 post, quill::Vec2 anchor);
     void wobbleSlingshot(float first, bool afterShot);
     void addLauncherBall(Ball* ball);
+    // The loaded ball's jump into the slingshot, ending in its arrival.
+    void jumpIntoSlingshot(Ball* ball);
+    // What the stage's rules consult at the end of a turn.
+    StageFacts stageFacts() const;
     bool mayDeal() const;
     quill::Vec2 getHudCounterPosition() const;
     quill::Vec2 visiblePositionOf(Ball* ball) const;
-    // Fills out with the neighbours of (line, list) in search order; returns
-    // how many. Cells off the board are skipped.
-    int neighbourCells(int line, int list, int out[6][2]) const;
+    // Every change to a board cell goes through these, so the ball grid and
+    // the model never disagree.
+    void storeBall(Ball* ball);
+    void takeFromBoard(Ball* ball);
+    bool holdsOnBoard(const Ball* ball) const;
+    void setBallAddType(Ball* ball, int addType);
+    void setBallMatchable(Ball* ball, bool matchable);
+    std::vector<Ball*> ballsAt(const std::vector<BoardCellIndex>& cells) const;
 
     quill::Ref<quill::PhysicsWorld> world_;
     quill::Ref<BallLayer> ballLayer_;
+    // The ball nodes, cell for cell beside the model that the rules read.
     std::array<std::array<quill::Ref<Ball>, kLists>, kLines> board_;
+    BoardModel model_;
     int ballCount_ = 0;
     std::vector<quill::Ref<Ball>> falling_;
     std::vector<quill::Ref<Ball>> group_;
     std::vector<std::unique_ptr<BallBomb>> bombs_;
-    unsigned searchStamp_ = 0;
 
     quill::Ref<quill::SpriteBatchNode> fallBatches_[6];
     quill::Ref<quill::ParticleBatchNode> fallParticles_;
@@ -362,12 +391,8 @@ private:
     int starScore_[3] = {0, 0, 0};
     float boardTop_ = 0.f;
     int lineMove_ = 0;
-    int boardState_ = 0;
-    int speedOffset_ = 0;
-    int previousRows_ = 0;
-    bool advanced_ = false;
+    BOARD_STATE boardState_ = BOARD_STATE_BUILT;
     long lastMoveTime_ = 0;
-    bool gameOver_ = false;
     bool paused_ = false;
     int pauseTime_ = 0;
     int pausedTotal_ = 0;
@@ -387,7 +412,7 @@ private:
     quill::Ref<quill::Sprite> speedShine_;
     quill::Ref<TransparentLayer> guideTip_;
     quill::Ref<TransparentLayer> rageTip_;
-    int guideTipKind_ = 0;  // 1 aim, 2 swap, 3 bomb
+    GUIDE_TIP_KIND guideTipKind_ = GUIDE_TIP_NONE;
     bool aimTipShown_ = false;
     bool swapTipShown_ = false;
     bool bombTipShown_ = false;
@@ -395,24 +420,15 @@ private:
     std::string lastComboAnimation_;
     int comboBannersShown_ = 0;
 
-    int score_ = 0;
-    int rageLevel_ = 0;
-    bool ragePending_ = false;
-    int pointsPerBall_ = 0;
-    bool comboPending_ = false;
-    bool specialShot_ = false;
-    int coinsCollected_ = 0;
+    ScoreKeeper scoring_;
+    PlayTurn turn_;
+    std::unique_ptr<StageRules> rules_ = StageRules::forKind(STAGE_TYPE_SPRITE);
+    LauncherBird launcherBird_;
 
     // Launcher.
-    quill::Ref<Ball> loaded_;
-    quill::Ref<Ball> ready_;
-    bool arrived_ = false;
-    bool canSwap_ = false;
-    int launchCount_ = 0;
-    int shotsLoaded_ = 0;
+    Launcher launcher_;
     int hudBallsShown_ = 0;
     bool hudBallsVisible_ = false;
-    int niaoState_ = 9;
 
     // Aiming and the shot.
     quill::Ref<AimLayer> aim_;
@@ -420,13 +436,7 @@ private:
     quill::Ref<quill::Sprite> swapArrow_;
     quill::Ref<quill::Sprite> bandL_[4];
     quill::Ref<quill::Sprite> bandR_[4];
-    bool pullMode_ = false;
-    bool directMode_ = false;
-    quill::Vec2 touchPos_;
-    quill::Vec2 lastAimTouch_;
-    bool aimValid_ = false;
-    bool longAim_ = true;  // the long aim line is a permanent feature of play
-    bool shotInFlight_ = false;
+    AimState aimState_;
     BALL_TYPE shootType_ = BALL_NONE;
     quill::Ref<Ball> flying_;
     int hitLine_ = 0;

@@ -101,7 +101,7 @@ void PhysicsScene::buildBird() {
         bird_->addAnimation(0, "stand", true);
         addChild(bird_, 2);
     }
-    setNiaoSpineType(9);
+    setNiaoSpineType(MIAO_SPINE_JUMP);
 }
 
 // --- scene ----------------------------------------------------------------------------------------
@@ -109,10 +109,9 @@ void PhysicsScene::buildBird() {
 void PhysicsScene::onEnter() {
     Layer::onEnter();
     world_->setContactBeginHandler([this](PhysicsContact& c) { return onContactBegin(c); });
-    const int kind = chapter_.leixingtype;
-    if (speedLine_) speedLine_->setVisible(kind == 2);
-    if (speedShine_) speedShine_->setVisible(kind == 2);
-    if (kind == 1 || kind == 4) {
+    if (speedLine_) speedLine_->setVisible(rules_->sinks());
+    if (speedShine_) speedShine_->setVisible(rules_->sinks());
+    if (rules_->hasTimeLimit()) {
         remainingTime_ = chapter_.shijian;
         if (ui_) {
             ui_->setShengYuTimesValue(chapter_.shijian);
@@ -132,20 +131,19 @@ void PhysicsScene::update(float) {
     // Three fixed steps: a slow frame must not let a ball tunnel through a line.
     for (int i = 0; i < 3; ++i) world_->step(kPhysicsStep);
 
-    const int kind = chapter_.leixingtype;
     if (ui_) {
-        if (kind == 0) ui_->setButterfly(std::min(6, getJinglingNum()));
-        if (kind == 3) ui_->setButterfly(getZhengJiuPetNum(), birdBalls_);
+        if (rules_->holdsSprites()) ui_->setButterfly(std::min(6, getJinglingNum()));
+        if (rules_->rescuesBirds()) ui_->setButterfly(getZhengJiuPetNum(), birdBalls_);
     }
     if (swapArrow_)
-        swapArrow_->setVisible(ready_ && loaded_ && arrived_ && !shotInFlight_ && canSwap_ &&
-                               getReadBallType() <= 9);
-    if (gameOver_ || paused_) return;
+        swapArrow_->setVisible(launcher_.getReady() && launcher_.getLoaded() && launcher_.isArrived() &&
+                               !isShotInFlight() && launcher_.isCanSwap() && getReadBallType() <= 9);
+    if (isGameOver() || paused_) return;
     chooseGuide();
     // The guide card pauses play in the frame it opens.
     if (paused_) return;
     updateBoardMovement();
-    if (kind == 1 || kind == 4) updateTimeLimit();
+    if (rules_->hasTimeLimit()) updateTimeLimit();
     if (aim_ && aim_->isVisible()) updateAimLength();
 }
 
@@ -170,17 +168,17 @@ void PhysicsScene::gameResume() {
 // --- the board's movement and the clock --------------------------------------------------------------
 
 void PhysicsScene::updateBoardMovement() {
-    if (boardState_ == 1 && !shotInFlight_) {
+    if (boardState_ == BOARD_STATE_IDLE && !isShotInFlight()) {
         int target = getBallMapLineMove();
         if (target == lineMove_) return;
         moving_ = true;
-        boardState_ = 2;
+        boardState_ = BOARD_STATE_MOVING;
         moveTarget_ = target;
         moveTargetY_ = kRowHeight * static_cast<float>(target);
         float distance = std::fabs(moveTargetY_ - ballLayer_->getPositionY());
-        if (chapter_.leixingtype == 2 && advanced_) {
+        if (rules_->sinks() && model_.getSinking().advanced) {
             moveStep_ = distance / 10.f;
-            advanced_ = false;
+            model_.clearAdvanced();
         } else {
             moveStep_ = distance / 30.f;
         }
@@ -192,13 +190,13 @@ void PhysicsScene::updateBoardMovement() {
                 }
         return;
     }
-    if (boardState_ != 2) return;
+    if (boardState_ != BOARD_STATE_MOVING) return;
     float y = ballLayer_->getPositionY();
     if (y == moveTargetY_) {
         lineMove_ = moveTarget_;
         moving_ = false;
         lastMoveTime_ = Tools::getNowTimeSec();
-        boardState_ = 1;
+        boardState_ = BOARD_STATE_IDLE;
         if (lineMove_ < 0) {
             // A sunken board has its ceiling where its top row now is.
             if (Node* old = getChildByName("ceiling")) old->removeFromParent();
@@ -206,8 +204,8 @@ void PhysicsScene::updateBoardMovement() {
             float top = boardTop_ + kRowHeight * static_cast<float>(lineMove_);
             Ref<Node> ceiling = Node::create();
             ceiling->setName("ceiling");
-            Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(
-                world_, {0.f, top}, {visible.width, top}, PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
+            Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, top}, {visible.width, top},
+                                                                   PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
             body->setContactTestValue(kContactCeiling);
             ceiling->setPhysicsBody(body);
             addChild(ceiling);
@@ -218,7 +216,7 @@ void PhysicsScene::updateBoardMovement() {
                     giveBoardBody(b, false);
                     b->runAction(MoveTo::create(0.2, b->cellPos));
                 }
-        if (chapter_.leixingtype == 2) checkGameEnd(false);
+        if (rules_->sinks()) checkGameEnd(false);
         return;
     }
     float step = std::min(moveStep_, std::fabs(moveTargetY_ - y));
@@ -251,7 +249,8 @@ Ref<Sprite> PhysicsScene::pulsingHand(Vec2 at) {
     Ref<Sprite> hand = Sprite::createWithSpriteFrameName("img/ui/hand003.png");
     if (!hand) return nullptr;
     hand->setPosition(at);
-    hand->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.2, 1.2f), ScaleTo::create(0.2, 1.f))));
+    hand->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.2, 1.2f), ScaleTo::create(0.2, 1.f))));
     return hand;
 }
 
@@ -278,22 +277,19 @@ Ref<TransparentLayer> PhysicsScene::makeTip(Rect hole, int firstTip, int secondT
 void PhysicsScene::removeGuideTip() {
     if (guideTip_) guideTip_->removeFromParent();
     guideTip_ = nullptr;
-    guideTipKind_ = 0;
+    guideTipKind_ = GUIDE_TIP_NONE;
 }
 
 void PhysicsScene::chooseGuide() {
     GameData* g = GameData::shared();
-    if (g->jinBiMoShi == 1 || !g->pGuide || boardState_ == 0) return;
+    if (g->jinBiMoShi == 1 || !g->pGuide || boardState_ == BOARD_STATE_BUILT) return;
 
     if (!g->guideShown) {
         g->guideShown = true;
-        static constexpr int kCardOfKind[4] = {GUIDE_TYPE_BALL_COUNT, GUIDE_TYPE_TIME_LIMIT, GUIDE_TYPE_SINKING,
-                                               GUIDE_TYPE_RESCUE};
-        const int kind = chapter_.leixingtype;
-        if (kind >= 0 && kind <= 3) {
+        if (const int guide = rules_->guideCard(); guide >= 0) {
             if (Ref<UIGuideLayer> card = UIGuideLayer::create()) {
                 gamePause();
-                card->setGuideIndex(static_cast<GuideType>(kCardOfKind[kind]));
+                card->setGuideIndex(static_cast<GuideType>(guide));
                 card->setCloseCallback([this] { gameResume(); });
                 addChild(card, 10);
                 return;
@@ -308,7 +304,7 @@ void PhysicsScene::chooseGuide() {
     if (level == 0 && g->pGuideMiaoZhun) {
         if (aimTipShown_) return;
         aimTipShown_ = true;
-        guideTipKind_ = 1;
+        guideTipKind_ = GUIDE_TIP_AIM;
         guideTip_ = makeTip({180.f, 85.f, 120.f, 175.f}, 5, 6, {300.f, 320.f}, {300.f, 290.f}, false);
         if (!guideTip_) return;
         if (Ref<Sprite> arrow = Sprite::createWithSpriteFrameName("img/guide/arrow001.png")) {
@@ -321,17 +317,17 @@ void PhysicsScene::chooseGuide() {
                 arrow->addChild(hand);
             }
         }
-    } else if (level == 0 && shotsLoaded_ > 4 && g->pGuideHuanQiu) {
+    } else if (level == 0 && launcher_.getShotsLoaded() > 4 && g->pGuideHuanQiu) {
         if (swapTipShown_) return;
         swapTipShown_ = true;
-        guideTipKind_ = 2;
+        guideTipKind_ = GUIDE_TIP_SWAP;
         guideTip_ = makeTip({105.f, 105.f, 90.f, 90.f}, 9, -1, {94.f, 236.f}, {}, true);
         if (guideTip_)
             if (Ref<Sprite> hand = pulsingHand({200.f, 100.f})) guideTip_->addChild(hand, 11);
     } else if (level == 1 && g->pGuideZhaDan) {
         if (bombTipShown_) return;
         bombTipShown_ = true;
-        guideTipKind_ = 3;
+        guideTipKind_ = GUIDE_TIP_BOMB;
         g->appendSkillItem(kBombProp, 1);
         guideTip_ = makeTip({5.f, 5.f, 80.f, 80.f}, 10, -1, {120.f, 115.f}, {}, true);
         if (guideTip_)

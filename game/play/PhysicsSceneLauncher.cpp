@@ -31,10 +31,8 @@ BALL_TYPE PhysicsScene::getRageBallType(int chosenBird) {
 }
 
 bool PhysicsScene::mayDeal() const {
-    int kind = chapter_.leixingtype;
     // Ball-count stages deal only while balls remain; the clock stages always.
-    if (kind == 0 || kind == 3) return GameData::shared()->shengYuQiuShu > 0;
-    return true;
+    return !rules_->countsBalls() || GameData::shared()->shengYuQiuShu > 0;
 }
 
 void PhysicsScene::addLauncherBall(Ball* ball) {
@@ -52,124 +50,112 @@ void PhysicsScene::creatReadyBall() {
             const Ball* b = board_[l][c].get();
             // Colours 1 to 5 only: colour 6, coins, birds and specials are
             // passed over, and an empty-type ball (type 0) must never be dealt.
-            if (b && b->active && !b->removing && b->getType() >= BALL_COLOR_1 && b->getType() <= BALL_COLOR_5) {
+            if (b && b->active && !b->removing && b->getType() >= BALL_COLOR_1 &&
+                b->getType() <= BALL_COLOR_5) {
                 candidates.push_back(b->getType());
                 break;
             }
         }
-    if (candidates.empty()) candidates = {BALL_COLOR_1, BALL_COLOR_2, BALL_COLOR_3, BALL_COLOR_4, BALL_COLOR_5};
+    if (candidates.empty())
+        candidates = {BALL_COLOR_1, BALL_COLOR_2, BALL_COLOR_3, BALL_COLOR_4, BALL_COLOR_5};
 
-    if (ready_ || !mayDeal()) {
+    if (launcher_.getReady() || !mayDeal()) {
         uiSetShengYuQiuShuValue(0);
         return;
     }
     srand48(Tools::getNowTimeSec());
-    // Not deduplicated: a colour lowest in several columns comes more often.
-    BALL_TYPE type = candidates[static_cast<std::size_t>(lrand48()) % candidates.size()];
-    if (launchCount_ >= 0 && launchCount_ < static_cast<int>(chapter_.shootball.size())) {
-        int listed = chapter_.shootball[static_cast<std::size_t>(launchCount_)];
-        // Birds, coins and empty balls cannot be fired and would block the
-        // launcher for good.
-        if ((listed >= BALL_COLOR_1 && listed <= BALL_COLOR_6) || (listed >= BALL_PIERCE && listed <= BALL_RAINBOW))
-            type = static_cast<BALL_TYPE>(listed);
-        else
-            log("play: launcher list entry %d is %d, not a ball that can be shot; dealing a colour instead",
-                launchCount_, listed);
-    }
-    creatReadyBall(type);
+    const long draw = lrand48();
+    const int count = launcher_.getLaunchCount();
+    if (count >= 0 && count < static_cast<int>(chapter_.shootball.size()) &&
+        !Launcher::isShootable(chapter_.shootball[static_cast<std::size_t>(count)]))
+        log("play: launcher list entry %d is %d, not a ball that can be shot; dealing a colour instead",
+            count, chapter_.shootball[static_cast<std::size_t>(count)]);
+    creatReadyBall(launcher_.chooseDeal(candidates, chapter_.shootball, draw));
 }
 
 void PhysicsScene::creatReadyBall(BALL_TYPE type) {
-    if (ready_ || !mayDeal()) {
+    if (launcher_.getReady() || !mayDeal()) {
         uiSetShengYuQiuShuValue(0);
         return;
     }
-    ready_ = Ball::create(world_, type, 0, {kReadyX, kReadyY}, -1, -1, true, false);
-    addLauncherBall(ready_);
-    ready_->setScale(0.f);
-    ready_->runAction(ScaleTo::create(kDealScaleSeconds, 0.94f));
-    int kind = chapter_.leixingtype;
-    if (kind == 0 || kind == 3) {
+    Ref<Ball> ball = Ball::create(world_, type, 0, {kReadyX, kReadyY}, -1, -1, true, false);
+    addLauncherBall(ball);
+    ball->setScale(0.f);
+    ball->runAction(ScaleTo::create(kDealScaleSeconds, 0.94f));
+    if (rules_->countsBalls()) {
         GameData* g = GameData::shared();
         --g->shengYuQiuShu;
         // The ball in the slingshot still counts as left.
         uiSetShengYuQiuShuValue(g->shengYuQiuShu + 1);
     }
-    ++launchCount_;
+    launcher_.deal(ball);
+}
+
+void PhysicsScene::jumpIntoSlingshot(Ball* ball) {
+    ball->stopAllActions();
+    Ref<Sequence> jump = Sequence::create(
+        JumpTo::create(kJumpSeconds, {kSlingX, kSlingY}, kJumpHeight, 1), DelayTime::create(kArrivalPause),
+        CallBack::create([this] { actionReplaceReadyBallAndShootBallCallBack(); }));
+    jump->setTag(kTagLoadJump);
+    ball->runAction(jump);
 }
 
 bool PhysicsScene::readyToShootBall() {
-    if (!ready_ || loaded_) return false;
-    loaded_ = ready_;
-    ready_ = nullptr;
-    arrived_ = false;
-    loaded_->stopAllActions();
-    loaded_->setScale(0.94f);
-    Ref<Sequence> jump = Sequence::create(JumpTo::create(kJumpSeconds, {kSlingX, kSlingY}, kJumpHeight, 1),
-                                          DelayTime::create(kArrivalPause),
-                                          CallBack::create([this] { actionReplaceReadyBallAndShootBallCallBack(); }));
-    jump->setTag(kTagLoadJump);
-    loaded_->runAction(jump);
-    ++shotsLoaded_;
+    if (!launcher_.load()) return false;
+    Ball* loaded = launcher_.getLoaded();
+    jumpIntoSlingshot(loaded);
+    loaded->setScale(0.94f);
     return true;
 }
 
 void PhysicsScene::actionReplaceReadyBallAndShootBallCallBack() {
-    canSwap_ = true;
-    arrived_ = true;
-    if (ragePending_) replaceShootBall(getRageBallType(GameData::shared()->pChoosePet));
+    launcher_.arrive();
+    if (scoring_.isRagePending()) replaceShootBall(getRageBallType(GameData::shared()->pChoosePet));
     wobbleSlingshot(-6.f, false);
 }
 
 void PhysicsScene::replaceReadyBallAndShootBall() {
-    if (!loaded_ || !ready_) return;
-    std::swap(loaded_, ready_);
-    canSwap_ = false;
-    arrived_ = false;
-    loaded_->stopAllActions();
-    Ref<Sequence> jump = Sequence::create(JumpTo::create(kJumpSeconds, {kSlingX, kSlingY}, kJumpHeight, 1),
-                                          DelayTime::create(kArrivalPause),
-                                          CallBack::create([this] { actionReplaceReadyBallAndShootBallCallBack(); }));
-    jump->setTag(kTagLoadJump);
-    loaded_->runAction(jump);
-    ready_->stopAllActions();
+    if (!launcher_.swap()) return;
+    jumpIntoSlingshot(launcher_.getLoaded());
+    Ball* ready = launcher_.getReady();
+    ready->stopAllActions();
     // The outgoing ball dips on its way to the side.
-    ready_->runAction(JumpTo::create(kJumpSeconds, {kReadyX, kReadyY}, -kJumpHeight, 1));
+    ready->runAction(JumpTo::create(kJumpSeconds, {kReadyX, kReadyY}, -kJumpHeight, 1));
 }
 
 void PhysicsScene::creatShootBall(BALL_TYPE type) {
-    if (loaded_) return;
-    loaded_ = Ball::create(world_, type, 0, {kSlingX, kSlingY}, -1, -1, true, false);
-    addLauncherBall(loaded_);
-    loaded_->setScale(0.f);
-    loaded_->runAction(ScaleTo::create(kDealScaleSeconds, 0.94f));
+    if (launcher_.getLoaded()) return;
+    Ref<Ball> ball = Ball::create(world_, type, 0, {kSlingX, kSlingY}, -1, -1, true, false);
+    addLauncherBall(ball);
+    ball->setScale(0.f);
+    ball->runAction(ScaleTo::create(kDealScaleSeconds, 0.94f));
+    launcher_.setLoaded(ball);
 }
 
 bool PhysicsScene::replaceShootBall(BALL_TYPE type) {
-    if (!loaded_ || !arrived_ || shotInFlight_ || !canSwap_) return false;
-    Ref<Ball> replacement = Ball::create(world_, type, 0, loaded_->getPosition(), -1, -1, true, false);
+    if (!launcher_.mayReplace(isShotInFlight())) return false;
+    Ref<Ball> old = launcher_.getLoaded();
+    Ref<Ball> replacement = Ball::create(world_, type, 0, old->getPosition(), -1, -1, true, false);
     addLauncherBall(replacement);
-    loaded_->removeFromParentAndCleanup(true);
-    loaded_ = replacement;
+    old->removeFromParentAndCleanup(true);
+    launcher_.setLoaded(replacement);
     return true;
 }
 
 int PhysicsScene::getReadBallType() const {
-    return loaded_ ? loaded_->getType() : 0;
+    return launcher_.getLoadedType();
 }
 
 int PhysicsScene::getReadyBallType() const {
-    return ready_ ? ready_->getType() : 0;
+    return launcher_.getReadyType();
 }
 
-// --- bird stand-in ------------------------------------------------------------------------
+// --- the bird ----------------------------------------------------------------------------
 
-void PhysicsScene::setNiaoSpineType(int state) {
-    // Values past the last state change nothing.
-    if (state < 0 || state > 12) return;
-    niaoState_ = state;
+void PhysicsScene::setNiaoSpineType(MIAO_SPINE_TYPE state) {
+    launcherBird_.setState(state);
 }
 
 bool PhysicsScene::getNiaoSpineTypeIsLock() const {
-    return (niaoState_ >= 4 && niaoState_ <= 8) || niaoState_ == 12;
+    return launcherBird_.isLocked();
 }

@@ -16,36 +16,21 @@
 
 using namespace quill;
 
-namespace {
-
-constexpr int kRageBallLevel = 5;
-constexpr int kRageBirdState = 4;  // "baoqi"
-
-}  // namespace
-
 void PhysicsScene::augmentScore(int points) {
-    score_ += points;
+    scoring_.add(points);
     // The HUD also moves the stars of this play on.
-    if (ui_) ui_->setFenshu(score_);
+    if (ui_) ui_->setFenshu(scoring_.getScore());
 }
 
 void PhysicsScene::shootBallIsLianXiao(bool cleared) {
     GameData* g = GameData::shared();
     if (!cleared) {
-        rageLevel_ = 0;
+        scoring_.breakStreak();
         g->continueCleanTimes = 0;
-        pointsPerBall_ = 5;
-        ragePending_ = false;
         updateRageBar();
         return;
     }
-    if (ragePending_) {
-        // The rage turn neither raises the rage nor changes the pay.
-        ragePending_ = false;
-    } else {
-        pointsPerBall_ = 5 * rageLevel_ + 5;
-        ++rageLevel_;
-    }
+    scoring_.advanceStreak();
     ++g->continueCleanTimes;
     g->maxContinueCleanTimes = std::max(g->maxContinueCleanTimes, g->continueCleanTimes);
     showLianxiaoSprie(g->continueCleanTimes);
@@ -53,10 +38,8 @@ void PhysicsScene::shootBallIsLianXiao(bool cleared) {
 
     // A bird busy with another animation keeps the full bar for a later
     // turn; the turn after that runs past it and empties the bar.
-    if (rageLevel_ == kRageBallLevel && !getNiaoSpineTypeIsLock()) {
-        ragePending_ = true;
-        rageLevel_ = 0;
-        setNiaoSpineType(kRageBirdState);
+    if (scoring_.takeRage(getNiaoSpineTypeIsLock())) {
+        setNiaoSpineType(MIAO_SPINE_BAOQI);
         if (g->pGuideBaoQi && !rageTipShown_) showRageTip();
     }
 }
@@ -102,12 +85,12 @@ void PhysicsScene::updateRageBar() {
     // Each stage plays its filling once, then idles on the next track.
     static constexpr const char* kFill[4] = {"01", "03", "05", "07"};
     static constexpr const char* kIdle[4] = {"02", "04", "06", "08"};
-    if (rageLevel_ < 2 || rageLevel_ > 5) {
+    if (scoring_.getRageLevel() < 2 || scoring_.getRageLevel() > 5) {
         if (rageBar_) rageBar_->removeFromParent();
         rageBar_ = nullptr;
         return;
     }
-    if (rageLevel_ == 2 || !rageBar_) {
+    if (scoring_.getRageLevel() == 2 || !rageBar_) {
         if (rageBar_) rageBar_->removeFromParent();
         rageBar_ = SkeletonAnimation::createWithFiles("spine/nuqitiao.json", "spine/nuqitiao.atlas", 1.f);
         if (!rageBar_) return;
@@ -120,7 +103,7 @@ void PhysicsScene::updateRageBar() {
         });
         addChild(rageBar_);
     }
-    int stage = rageLevel_ - 2;
+    int stage = scoring_.getRageLevel() - 2;
     rageBar_->setAnimation(2 * stage + 1, kFill[stage], false);
 }
 

@@ -1,6 +1,6 @@
-// Aiming and shooting: the touch handling, the slingshot drawing, firing,
-// the flight (the piercing ball's own stepping), the contacts and the choice
-// of the cell a shot snaps to.
+// Aiming and shooting: the touch handling, firing, the flight (the piercing
+// ball's own stepping), the contacts and the choice of the cell a shot
+// snaps to.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,40 +23,6 @@ using namespace quill;
 
 namespace {
 constexpr Vec2 kSling{PhysicsScene::kSlingX, PhysicsScene::kSlingY};
-constexpr Vec2 kLeftPost{190.f, 210.f};
-constexpr Vec2 kRightPost{290.f, 210.f};
-// Rest anchors of the bands: 25 points from the slingshot at 210 and 330 degrees.
-constexpr Vec2 kLeftRest{PhysicsScene::kSlingX - 21.650637f, PhysicsScene::kSlingY - 12.5f};
-constexpr Vec2 kRightRest{PhysicsScene::kSlingX + 21.650637f, PhysicsScene::kSlingY - 12.5f};
-constexpr float kBandReach = 25.f;
-constexpr float kWobbleStep = 0.08f;
-constexpr float kGuideTouch = 27.f;  // a dot this near a board ball ends the guide
-constexpr double kPiD = 3.14159265358979323846;
-constexpr float kPi = static_cast<float>(kPiD);
-
-Vec2 unitOr(Vec2 v, Vec2 fallback) {
-    float l = v.length();
-    return l > 0.f ? v * (1.f / l) : fallback;
-}
-
-// Points offset from `from` by each y in turn, 0.08 s a step.
-Ref<Sequence> wobbleMoves(Vec2 from, float first) {
-    const float ys[5] = {first, -first, first / 2, -first / 2, 0.f};
-    std::vector<Ref<FiniteTimeAction>> steps;
-    for (float y : ys) steps.push_back(MoveTo::create(kWobbleStep, {from.x, from.y + y}));
-    return Sequence::create(std::move(steps));
-}
-
-// cos(i degrees) x 100000, truncated, for i = 0 to 360.
-const std::array<int, 361>& cosTable() {
-    static const std::array<int, 361> table = [] {
-        std::array<int, 361> t{};
-        for (int i = 0; i <= 360; ++i)
-            t[static_cast<std::size_t>(i)] = static_cast<int>(std::cos(static_cast<double>(i) * kPiD / 180.0) * 100000.0);
-        return t;
-    }();
-    return table;
-}
 }  // namespace
 
 // --- hit tests ----------------------------------------------------------------------------
@@ -74,196 +40,57 @@ bool PhysicsScene::isCollisionWithPointCircle(int x1, int y1, int x2, int y2, in
     return isCollisionWithCircle(x1, y1, x2, y2, r, 0);
 }
 
-// --- slingshot drawing ------------------------------------------------------------------------
-
-void PhysicsScene::buildSlingshot() {
-    pouch_ = Sprite::createWithSpriteFrameName("img/game/shuye.png");
-    if (!pouch_) pouch_ = Sprite::create();
-    pouch_->setPosition(kSling);
-    pouch_->setVisible(false);
-    addChild(pouch_, 2);
-    for (int i = 0; i < 4; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            Ref<Sprite> dot = Sprite::createWithSpriteFrameName("img/game/danxian.png");
-            if (!dot) dot = Sprite::create();
-            dot->setPosition(side == 0 ? kLeftPost : kRightPost);
-            dot->setScale(0.3f + 0.1f * static_cast<float>(i));
-            dot->setVisible(false);
-            addChild(dot, 2);
-            (side == 0 ? bandL_ : bandR_)[i] = dot;
-        }
-    }
-    setDangongLPos(kLeftRest);
-    setDangongRPos(kRightRest);
-}
-
-void PhysicsScene::showSlingshot(bool visible) {
-    if (pouch_) pouch_->setVisible(visible);
-    for (int i = 0; i < 4; ++i) {
-        if (bandL_[i]) bandL_[i]->setVisible(visible);
-        if (bandR_[i]) bandR_[i]->setVisible(visible);
-    }
-}
-
-Sprite* PhysicsScene::getBandDot(bool left, int i) const {
-    if (i < 0 || i > 3) return nullptr;
-    return (left ? bandL_ : bandR_)[i].get();
-}
-
-void PhysicsScene::setBandAnchor(Ref<Sprite>* band, Vec2 post, Vec2 anchor) {
-    for (int i = 1; i < 4; ++i)
-        if (band[i]) band[i]->setPosition(post + (anchor - post) * (static_cast<float>(i) / 3.f));
-}
-
-void PhysicsScene::setDangongLPos(Vec2 anchor) {
-    setBandAnchor(bandL_, kLeftPost, anchor);
-}
-
-void PhysicsScene::setDangongRPos(Vec2 anchor) {
-    setBandAnchor(bandR_, kRightPost, anchor);
-}
-
-int PhysicsScene::getMoveRotation(int, int, int cx, int sy) {
-    const std::array<int, 361>& t = cosTable();
-    auto at = [&t](int i) { return t[static_cast<std::size_t>(i)]; };
-    if (cx >= 0 && sy >= 0) {
-        for (int i = 0; i <= 90; ++i)
-            if (at(i) >= cx && cx >= at(i + 1)) return i;
-    } else if (cx > 0 && sy < 0) {
-        // The table ends at 360, so the last pair is (359, 360).
-        for (int i = 270; i < 360; ++i)
-            if (at(i) <= cx && cx <= at(i + 1)) return i;
-    } else if (cx < 0 && sy >= 0) {
-        for (int i = 90; i <= 180; ++i)
-            if (at(i) >= cx && cx >= at(i + 1)) return i;
-    } else {
-        for (int i = 180; i <= 270; ++i)
-            if (at(i) >= cx && cx >= at(i - 1)) return i;
-    }
-    return 0;
-}
-
-void PhysicsScene::stopShuYeMove() {
-    if (pouch_) pouch_->stopAllActionsByTag(kTagWobble);
-    for (int i = 0; i < 4; ++i) {
-        if (bandL_[i]) bandL_[i]->stopAllActionsByTag(kTagWobble);
-        if (bandR_[i]) bandR_[i]->stopAllActionsByTag(kTagWobble);
-    }
-    if (loaded_) loaded_->stopAllActionsByTag(kTagWobble);
-}
-
-void PhysicsScene::wobbleSlingshot(float first, bool afterShot) {
-    if (!pouch_) return;
-    stopShuYeMove();
-    Vec2 start = afterShot ? kSling : pouch_->getPosition();
-    Ref<Action> pouchMove;
-    if (afterShot) {
-        // The pouch springs back from the pull, then shivers.
-        pouchMove = Sequence::create(MoveTo::create(0.1, kSling),
-                                     Spawn::create(RotateTo::create(0.1, 0.f), wobbleMoves(start, first)));
-    } else {
-        pouchMove = Spawn::create(RotateTo::create(0.1, 0.f), wobbleMoves(start, first));
-    }
-    pouchMove->setTag(kTagWobble);
-    pouch_->runAction(pouchMove);
-    for (int i = 1; i < 4; ++i)
-        for (Sprite* dot : {bandL_[i].get(), bandR_[i].get()}) {
-            if (!dot) continue;
-            Ref<Action> move = afterShot
-                                   ? static_cast<Ref<Action>>(Sequence::create(DelayTime::create(0.1),
-                                                                              wobbleMoves(dot->getPosition(), first)))
-                                   : static_cast<Ref<Action>>(wobbleMoves(dot->getPosition(), first));
-            move->setTag(kTagWobble);
-            dot->runAction(move);
-        }
-    if (!afterShot && loaded_) {
-        Ref<Sequence> ride = wobbleMoves(start, first);
-        ride->setTag(kTagWobble);
-        loaded_->runAction(ride);
-    }
-}
-
-void PhysicsScene::setAimImage(Ball* ball) {
-    if (!aim_) return;
-    int type = ball ? ball->getType() : 0;
-    std::string name = "img/game/qiu001.png";
-    if (type >= BALL_COLOR_2 && type <= BALL_COLOR_5) name = "img/game/qiu00" + std::to_string(type) + ".png";
-    aim_->setAimSprite(name);
-}
-
-void PhysicsScene::setTouchReadBallPos(Vec2 p) {
-    if (!loaded_) return;
-    // Above the slingshot there is nothing to pull: the ball rests at the centre.
-    if (p.y > kSlingY) p = kSling;
-    Vec2 v = unitOr(p - kSling, {0.f, -1.f});
-    if (aim_) aim_->setAngle(-v.x, -v.y);
-    Vec2 at = p.distance(kSling) < kPullLimit ? p : kSling + v * kPullLimit;
-    loaded_->setPosition(at);
-    if (pouch_) {
-        int r = getMoveRotation(0, 0, static_cast<int>(-v.y * 100000.f), static_cast<int>(-v.x * 100000.f));
-        pouch_->setPosition(at);
-        pouch_->setRotation(static_cast<float>(r));
-        float rad = static_cast<float>(r) * kPi / 180.f;
-        const float sixty = kPi / 3.f;
-        setDangongLPos(at - Vec2{std::sin(rad + sixty), std::cos(rad + sixty)} * kBandReach);
-        setDangongRPos(at - Vec2{std::sin(rad - sixty), std::cos(rad - sixty)} * kBandReach);
-    }
-}
-
 void PhysicsScene::returnLoadedBall() {
-    if (!loaded_) return;
-    if (pullMode_) {
+    if (!launcher_.getLoaded()) return;
+    if (aimState_.isPullMode()) {
         setTouchReadBallPos(kSling);
     } else {
-        loaded_->setPosition(kSling);
+        launcher_.getLoaded()->setPosition(kSling);
     }
 }
 
 // --- touches ----------------------------------------------------------------------------------
 
 void PhysicsScene::updateAimValid(Vec2 location) {
-    float d = location.distance(kSling);
-    float limit = getReadBallType() == BALL_PIERCE ? kSinMinPierceAim : kSinMinAim;
-    bool valid = d > 0.f && std::fabs(location.y - kSlingY) / d > limit;
+    const bool valid = AimState::isSteepEnough(location, kSling, getReadBallType() == BALL_PIERCE);
     GameData* g = GameData::shared();
-    if (valid && !aimValid_ && g->pGuideMiaoZhun) {
+    if (aimState_.setValid(valid) && g->pGuideMiaoZhun) {
         // The player has found how to aim; the aim tip goes with the tutorial.
         g->pGuideMiaoZhun = false;
         g->saveData();
-        if (guideTipKind_ == 1) removeGuideTip();
+        if (guideTipKind_ == GUIDE_TIP_AIM) removeGuideTip();
     }
-    aimValid_ = valid;
 }
 
 void PhysicsScene::onTouchDown(Vec2 l) {
-    Vec2 u = unitOr(l - kSling, {0.f, 1.f});
+    Vec2 u = AimState::unitOr(l - kSling, {0.f, 1.f});
     bool used = false;  // taken by the bird: no direct aim
 
-    pullMode_ = false;
-    if (loaded_ && !shotInFlight_ && l.distance(loaded_->getPosition()) <= kPullRadius) {
-        pullMode_ = true;
-        touchPos_ = l;
+    aimState_.clearPull();
+    if (launcher_.getLoaded() && !isShotInFlight() &&
+        l.distance(launcher_.getLoaded()->getPosition()) <= kPullRadius) {
+        aimState_.startPull(l);
         if (aim_) aim_->setAngle(-u.x, -u.y);
-        if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(1);
+        if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM);
         // A pull catches the ball mid-jump: it counts as arrived.
-        loaded_->stopAllActionsByTag(kTagLoadJump);
+        launcher_.getLoaded()->stopAllActionsByTag(kTagLoadJump);
         stopShuYeMove();
         setTouchReadBallPos(l);
-        arrived_ = true;
-        canSwap_ = true;
-        loaded_->setScale(0.94f);
-        setAimImage(loaded_);
+        launcher_.arrive();
+        launcher_.getLoaded()->setScale(0.94f);
+        setAimImage(launcher_.getLoaded());
         updateAimValid(l);
     }
 
     if (isCollsion(static_cast<int>(l.x), static_cast<int>(l.y), static_cast<int>(kBirdX - 50.f),
                    static_cast<int>(kBirdY - 10.f), 100, 110)) {
         used = true;
-        if (!getNiaoSpineTypeIsLock() && niaoState_ != 0) setNiaoSpineType(0);
+        if (!getNiaoSpineTypeIsLock() && launcherBird_.getState() != MIAO_SPINE_FANTASY)
+            setNiaoSpineType(MIAO_SPINE_FANTASY);
     }
 
-    if (ready_ && arrived_ && !shotInFlight_ && canSwap_ && getReadBallType() <= 9) {
-        Vec2 r = ready_->getPosition();
+    if (launcher_.mayOfferSwap(isShotInFlight())) {
+        Vec2 r = launcher_.getReady()->getPosition();
         if (isCollsion(static_cast<int>(l.x), static_cast<int>(l.y), static_cast<int>(r.x - 30.f),
                        static_cast<int>(r.y - 30.f), 60, 60)) {
             replaceReadyBallAndShootBall();
@@ -271,18 +98,18 @@ void PhysicsScene::onTouchDown(Vec2 l) {
             if (g->pGuideHuanQiu) {
                 g->pGuideHuanQiu = false;
                 g->saveData();
-                if (guideTipKind_ == 2) removeGuideTip();
+                if (guideTipKind_ == GUIDE_TIP_SWAP) removeGuideTip();
             }
         }
     }
 
-    directMode_ = false;
+    aimState_.clearDirect();
     // A touch that pulls the ball aims by pulling, never by pointing too.
-    if (!pullMode_ && !used && loaded_ && arrived_ && !shotInFlight_ && canSwap_ && l.y > kSlingY) {
-        directMode_ = true;
-        setAimImage(loaded_);
-        if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(1);
-        touchPos_ = l;
+    if (!aimState_.isPullMode() && !used && launcher_.getLoaded() && launcher_.isArrived() &&
+        !isShotInFlight() && launcher_.isCanSwap() && l.y > kSlingY) {
+        setAimImage(launcher_.getLoaded());
+        if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM);
+        aimState_.startDirect(l);
         if (aim_) {
             aim_->setAngle(u.x, u.y);
             bool show = l.distance(kSling) > kMinAim;
@@ -294,13 +121,14 @@ void PhysicsScene::onTouchDown(Vec2 l) {
 }
 
 void PhysicsScene::onTouchMove(Vec2 l) {
-    if (pullMode_) {
+    if (aimState_.isPullMode()) {
         setTouchReadBallPos(l);
-        if (aim_ && loaded_) aim_->setVisible(loaded_->getPosition().distance(kSling) > kMinAim);
-        touchPos_ = l;
-    } else if (directMode_) {
-        touchPos_ = l;
-        Vec2 u = unitOr(l - kSling, {0.f, 1.f});
+        if (aim_ && launcher_.getLoaded())
+            aim_->setVisible(launcher_.getLoaded()->getPosition().distance(kSling) > kMinAim);
+        aimState_.moveTouch(l);
+    } else if (aimState_.isDirectMode()) {
+        aimState_.moveTouch(l);
+        Vec2 u = AimState::unitOr(l - kSling, {0.f, 1.f});
         if (aim_) {
             aim_->setAngle(u.x, u.y);
             aim_->setVisible(l.distance(kSling) > kMinAim && l.y > kSlingY);
@@ -312,37 +140,38 @@ void PhysicsScene::onTouchMove(Vec2 l) {
 }
 
 void PhysicsScene::onTouchUp(Vec2 l) {
-    if (!pullMode_ && !directMode_) return;
+    if (!aimState_.isAiming()) return;
     float d = l.distance(kSling);
-    Vec2 r = directMode_ ? l : (loaded_ ? loaded_->getPosition() : kSling);
-    if (gameOver_) {
+    Vec2 r = aimState_.isDirectMode()
+                 ? l
+                 : (launcher_.getLoaded() ? launcher_.getLoaded()->getPosition() : kSling);
+    if (isGameOver()) {
         returnLoadedBall();
     } else {
-        float limit = getReadBallType() == BALL_PIERCE ? kSinMinPierceAim : kSinMinAim;
-        int type = getReadBallType();
-        bool shootable = (type >= BALL_COLOR_1 && type <= BALL_COLOR_6) || (type >= BALL_PIERCE && type <= BALL_RAINBOW);
-        bool allowed = loaded_ && shootable && r.distance(kSling) > kMinAim && d > 0.f &&
-                       std::fabs(l.y - kSlingY) / d > limit && (!directMode_ || l.y > kSlingY);
-        if (!allowed || boardState_ == 2) {
-            if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(3);
+        const int type = getReadBallType();
+        const bool allowed = launcher_.getLoaded() && Launcher::isShootable(type) &&
+                             r.distance(kSling) > kMinAim &&
+                             AimState::isSteepEnough(l, kSling, type == BALL_PIERCE) &&
+                             (!aimState_.isDirectMode() || l.y > kSlingY);
+        if (!allowed || boardState_ == BOARD_STATE_MOVING) {
+            if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM3);
             returnLoadedBall();
         } else {
             fire(l, d);
         }
     }
     if (aim_) aim_->setVisible(false);
-    pullMode_ = false;
-    directMode_ = false;
+    aimState_.end();
 }
 
 // --- firing -----------------------------------------------------------------------------------
 
 void PhysicsScene::fire(Vec2 l, float d) {
-    if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(3);
+    if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM3);
     shootType_ = static_cast<BALL_TYPE>(getReadBallType());
     Vec2 dir = (l - kSling) * (1.f / d);
-    if (pullMode_) dir = -dir;
-    Vec2 start = loaded_->getPosition() - Vec2{0.f, getLayerOffset()};
+    if (aimState_.isPullMode()) dir = -dir;
+    Vec2 start = launcher_.getLoaded()->getPosition() - Vec2{0.f, getLayerOffset()};
 
     Ref<Ball> shot = Ball::create(world_, shootType_, 0, start, -1, -1, true, false);
     shot->batched = false;
@@ -364,7 +193,7 @@ void PhysicsScene::fire(Vec2 l, float d) {
     }
     flying_ = shot;
 
-    specialShot_ = shootType_ >= BALL_PIERCE && shootType_ <= BALL_RAINBOW;
+    scoring_.setSpecialShot(shootType_ >= BALL_PIERCE && shootType_ <= BALL_RAINBOW);
     int now = Tools::getNowTimeSec();
     if (!firstShotMade_) {
         firstShotMade_ = true;
@@ -373,15 +202,13 @@ void PhysicsScene::fire(Vec2 l, float d) {
     lastShotTime_ = now;
     MusicHelper::shared()->playEffect("sound/shit.wav", false);
 
-    loaded_->removeFromParentAndCleanup(true);
-    loaded_ = nullptr;
+    launcher_.takeLoaded()->removeFromParentAndCleanup(true);
     // Clears the last turn's marks, breaks an unfinished streak and wakes the
     // bodies of the visible lines.
     prepareBoardForShot();
 
-    shotInFlight_ = true;
-    setDangongLPos(kLeftRest);
-    setDangongRPos(kRightRest);
+    turn_.fire();
+    restBands();
     wobbleSlingshot(6.f, true);
     if (aim_) aim_->setVisible(false);
 }
@@ -399,10 +226,7 @@ void PhysicsScene::stepPierceBall() {
             if (!isCollisionWithCircle(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(q.x),
                                        static_cast<int>(q.y), static_cast<int>(kShotRadius), 20))
                 continue;
-            if (comboPending_) {
-                comboPending_ = false;
-                shootBallIsLianXiao(true);
-            }
+            if (scoring_.takeComboPending()) shootBallIsLianXiao(true);
             contactNormalBallSkill1(b);
         }
     const float w = Director::getInstance()->getVisibleSize().width;
@@ -417,8 +241,8 @@ void PhysicsScene::stepPierceBall() {
         if (pierce->getParent()) pierce->removeFromParentAndCleanup(true);
         flying_ = nullptr;
         shootType_ = BALL_NONE;
-        if (shotInFlight_) {
-            shotInFlight_ = false;
+        if (isShotInFlight()) {
+            turn_.resolve();
             startChooseUnLinkBall();
         }
     }
@@ -430,12 +254,11 @@ void PhysicsScene::contactNormalBallSkill1(Ball* ball) {
     ball->bumped = true;
     addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
                   ball->getPosition(), ball->getType());
-    if (chapter_.leixingtype == 3 && ball->getType() == BALL_BIRD) createPetMoveAction(ball);
-    if (chapter_.leixingtype == 0 && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
+    if (rules_->rescuesBirds() && ball->getType() == BALL_BIRD) createPetMoveAction(ball);
+    if (rules_->holdsSprites() && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
         jingLingFlags_[ball->list] == 1 && ball->getType() <= BALL_COIN)
         createJingLingMoveAction(visiblePositionOf(ball));
-    if (isCellOnBoard(ball->line, ball->list) && board_[ball->line][ball->list] == ball)
-        board_[ball->line][ball->list] = nullptr;
+    takeFromBoard(ball);
     ballLayer_->removeBallChild(ball);
 }
 
@@ -455,20 +278,20 @@ bool PhysicsScene::contactShotWithCeiling(Ball* flying) {
     MapAtt cell = getTopBallPosition(flying);
     const int top = std::clamp(lineMove_, 0, kLines - 1);
     // The top line may be full: then there is no cell for the shot at all.
-    bool found = cell.line == top && isCellOnBoard(cell.line, cell.list) && !board_[cell.line][cell.list];
+    bool found =
+        cell.line == top && isCellOnBoard(cell.line, cell.list) && !model_.isOccupied(cell.line, cell.list);
     if (!found) {
         log("play: no free cell on the top visible line %d for the shot; it is dropped", top);
         dropShot(flying);
         return false;
     }
     if (top != 0) {
-        int around[6][2];
-        int n = neighbourCells(cell.line, cell.list, around);
+        BoardCellIndex around[6];
+        int n = BoardModel::neighbours(cell.line, cell.list, around);
         bool held = false;
-        for (int k = 0; k < n && !held; ++k) {
-            const Ball* b = board_[around[k][0]][around[k][1]].get();
-            held = b && !b->removing;
-        }
+        for (int k = 0; k < n && !held; ++k)
+            held = model_.isOccupied(around[k].line, around[k].list) &&
+                   !model_.at(around[k].line, around[k].list).removing;
         // Nothing would hold it up there: the line above the view is not the top of the board.
         if (!held) {
             dropShot(flying);
@@ -485,9 +308,9 @@ bool PhysicsScene::onContactBegin(PhysicsContact& contact) {
     Ball* b = dynamic_cast<Ball*>(contact.getNodeB());
     auto isShot = [](Ball* x) { return x && x->getTag() == kTagShot && x->free && !x->falling; };
 
-    if (!anyFalling && shotInFlight_ && (isShot(a) || isShot(b))) {
-        shotInFlight_ = false;
-        if (niaoState_ == 5) setNiaoSpineType(6);
+    if (!anyFalling && isShotInFlight() && (isShot(a) || isShot(b))) {
+        turn_.touched();
+        if (launcherBird_.getState() == MIAO_SPINE_BAOQI2) setNiaoSpineType(MIAO_SPINE_BAOQI3);
     }
 
     if (contact.isBetween(Ball::kContactBall, Ball::kContactBall)) {
@@ -582,7 +405,9 @@ MapAtt PhysicsScene::getShootBallPosition(Ball* flying, Ball* hit) const {
     const Vec2 at = flying->getPosition();
     // A cell is free only when it reads empty and really holds no ball: an
     // empty-type ball reads as 0 but must not be overwritten.
-    auto isFree = [this](int line, int list) { return getMapType(line, list) == 0 && !board_[line][list]; };
+    auto isFree = [this](int line, int list) {
+        return getMapType(line, list) == 0 && !model_.isOccupied(line, list);
+    };
 
     static constexpr int kOdd[6][2] = {{-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, 0}, {1, 1}};
     static constexpr int kEven[6][2] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 0}};
@@ -617,45 +442,6 @@ MapAtt PhysicsScene::getShootBallPosition(Ball* flying, Ball* hit) const {
             }
         }
     }
-    log("ppMapAtt.line=%d,ppMapAtt.lise=%d", best.line, best.list);
+    logDebug("ppMapAtt.line=%d,ppMapAtt.lise=%d", best.line, best.list);
     return best;
-}
-
-// --- the guide's length -----------------------------------------------------------------------------
-
-void PhysicsScene::updateAimLength() {
-    if (!aim_ || !aim_->isVisible()) return;
-    // The long aim line is always on, so the guide may use all its dots.
-    if (longAim_) aim_->setFullLength(AimLayer::kDots);
-    if (touchPos_ != lastAimTouch_) aim_->setVisibleLength(aim_->getFullLength());
-    lastAimTouch_ = touchPos_;
-    if (!aimValid_) {
-        aim_->setVisibleLength(0);
-        aim_->layoutDots();
-        return;
-    }
-    aim_->layoutDots();
-    const std::vector<Ref<AimSprite>>& dots = aim_->getDots();
-    const int offset = static_cast<int>(getLayerOffset());
-    const int full = std::min<int>(aim_->getFullLength(), static_cast<int>(dots.size()));
-    for (int l = kLines - 1; l >= 0; --l)
-        for (int c = 0; c < kLists; ++c) {
-            const Ball* b = board_[l][c].get();
-            if (!b) continue;
-            const int bx = static_cast<int>(b->getPositionX());
-            const int by = static_cast<int>(b->getPositionY()) + offset;
-            bool touched = false;
-            for (int i = 0; i < full; ++i) {
-                Vec2 p = dots[static_cast<std::size_t>(i)]->getPosition();
-                if (isCollisionWithPointCircle(static_cast<int>(p.x), static_cast<int>(p.y), bx, by,
-                                               static_cast<int>(kGuideTouch))) {
-                    touched = true;
-                    aim_->setVisibleLength(i);
-                }
-            }
-            if (touched) {
-                aim_->layoutDots();
-                return;
-            }
-        }
 }

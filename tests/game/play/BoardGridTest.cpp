@@ -128,8 +128,8 @@ TEST_F(BoardGridTest, topAndBottomQueriesSkipRemovingBallsAndHaveEmptyBoardDefau
     PhysicsScene* p = play(levelJson(1, {{1, 0, 2, 3}, {1, 0, 5, 3}, {1, 0, 7, 0}}));
     EXPECT_FLOAT_EQ(p->getBallMapTopPosY(), p->getLineListPosition(2, 3).y);
     EXPECT_FLOAT_EQ(p->getBallMapBottomPosY(), p->getLineListPosition(7, 0).y);
-    p->getMapBall(7, 0)->removing = true;
-    p->getMapBall(2, 3)->removing = true;
+    p->markRemoving(p->getMapBall(7, 0));
+    p->markRemoving(p->getMapBall(2, 3));
     EXPECT_FLOAT_EQ(p->getBallMapTopPosY(), p->getLineListPosition(5, 3).y);
     EXPECT_FLOAT_EQ(p->getBallMapBottomPosY(), p->getLineListPosition(5, 3).y);
 }
