@@ -29,7 +29,7 @@ public:
         ++launchCount_;
     }
     // The ready ball moves into the empty slingshot; false when it cannot.
-    bool load() {
+    [[nodiscard]] bool load() {
         if (!ready_ || loaded_) return false;
         loaded_ = std::move(ready_);
         arrived_ = false;
