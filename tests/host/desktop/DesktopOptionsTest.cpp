@@ -7,6 +7,7 @@
 
 #include "engine/platform/DesktopOptions.h"
 #include "engine/platform/Log.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 
@@ -77,6 +78,7 @@ TEST(DesktopOptions, everyOptionInBothSpellings) {
 }
 
 TEST(DesktopOptions, badArgumentsLogOneLineAndKeepTheDefault) {
+    quill::test::ExpectLog expect("options: ");
     struct Row {
         std::vector<std::string> args;
         const char* why;
@@ -111,6 +113,7 @@ TEST(DesktopOptions, badArgumentsLogOneLineAndKeepTheDefault) {
 }
 
 TEST(DesktopOptions, aBadOptionDoesNotSwallowTheOnesAfterIt) {
+    quill::test::ExpectLog expect("options: ");
     LogCapture log;
     DesktopOptions o =
         DesktopOptions::parse({"--bogus", "--frames", "abc", "--headless", "--size", "600x900"});

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <regex>
+#include <string>
+
+namespace quill::test {
+
+// Declares that a warning line is expected while it is in scope:
+//
+//     quill::test::ExpectLog expect("is damaged");
+//     loadTheDamagedFile();
+//
+// Any warning line during a test that no declaration in scope matches fails
+// the test when it ends. A declaration whose line never came fails the test
+// too, so one left behind after the code stopped logging does not linger.
+// A fixture holds one as a member for a line every test of it produces.
+// Debug lines (logDebug) never need one.
+class ExpectLog {
+public:
+    // Matches a line that contains `part`.
+    explicit ExpectLog(std::string part);
+    // Matches like the first but is not required: for a line some tests of a
+    // fixture produce and others do not (a trace that belongs in logDebug
+    // but sits in code this change may not touch). Say why where it is used.
+    static ExpectLog allowed(std::string part);
+    // Matches a line that `pattern` (ECMAScript) finds a match in.
+    static ExpectLog regex(const std::string& pattern);
+    ~ExpectLog();
+
+    ExpectLog(const ExpectLog&) = delete;
+    ExpectLog& operator=(const ExpectLog&) = delete;
+
+    bool matches(const std::string& line) const;
+    void markSeen() { seen_ = true; }
+
+private:
+    struct Regex {};
+    struct Allowed {};
+    ExpectLog(Regex, const std::string& pattern);
+    ExpectLog(Allowed, std::string part);
+
+    std::string text_;
+    bool isRegex_ = false;
+    bool required_ = true;
+    std::regex regex_;
+    bool seen_ = false;
+};
+
+}  // namespace quill::test
