@@ -3,52 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace quill::test {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-bool copyAsset(const std::string& relative, const std::string& writableDir) {
-    const fs::path from = fs::path(FEATHERPOP_BINARY_DIR) / "assets" / relative;
-    const fs::path to = fs::path(writableDir) / relative;
-    std::error_code ec;
-    fs::create_directories(to.parent_path(), ec);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) ADD_FAILURE() << "cannot install " << from << " for the test: " << ec.message();
-    return !ec;
-}
-
-// The page images an atlas names on its "page: FILE" lines.
-std::vector<std::string> atlasPages(const fs::path& atlas) {
-    std::vector<std::string> pages;
-    std::ifstream in(atlas);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos || line.compare(start, 5, "page:") != 0) continue;
-        std::istringstream rest(line.substr(start + 5));
-        std::string name;
-        if (rest >> name) pages.push_back(name);
-    }
-    return pages;
-}
-
-}  // namespace
-
 bool installBirds(const std::string& writableDir) {
-    bool ok = true;
-    for (int n = 1; n <= 3; ++n) {
-        const std::string base = "spine/niao00" + std::to_string(n);
-        ok = copyAsset(base + ".json", writableDir) && ok;
-        ok = copyAsset(base + ".atlas", writableDir) && ok;
-        for (const std::string& page : atlasPages(fs::path(writableDir) / (base + ".atlas")))
-            ok = copyAsset("spine/" + page, writableDir) && ok;
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(FEATHERPOP_BINARY_DIR) / "assets" / "spine";
+    const fs::path to = fs::path(writableDir) / "spine";
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    // Each bird's skeleton, atlas and page image, as the generator names them;
+    // a page named otherwise would be missing and its warning fail the test.
+    constexpr int kBirdFiles = 3 * 3;  // three birds, three files each
+    int copied = 0;
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("niao00", 0) != 0) continue;
+        std::error_code copyError;
+        fs::copy_file(it->path(), to / name, fs::copy_options::overwrite_existing, copyError);
+        if (copyError) {
+            ADD_FAILURE() << "cannot install " << it->path() << " for the test: " << copyError.message();
+            return false;
+        }
+        ++copied;
     }
-    return ok;
+    if (ec || copied < kBirdFiles) {
+        ADD_FAILURE() << "the build has not the three birds' skeletons in " << from;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace quill::test

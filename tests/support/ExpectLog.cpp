@@ -6,35 +6,34 @@
 
 namespace quill::test {
 
-ExpectLog::ExpectLog(std::string part) : text_(std::move(part)) {
+ExpectLog::ExpectLog(std::string part, std::source_location where)
+    : ExpectLog(Kind::Part, std::move(part), where) {}
+
+ExpectLog::ExpectLog(Kind kind, std::string text, std::source_location where)
+    : kind_(kind), text_(std::move(text)), where_(where) {
+    if (kind_ == Kind::Regex) regex_ = std::regex(text_);
     LogCheck::expect(this);
 }
 
-ExpectLog::ExpectLog(Regex, const std::string& pattern) : text_(pattern), isRegex_(true), regex_(pattern) {
-    LogCheck::expect(this);
+ExpectLog ExpectLog::regex(const std::string& pattern, std::source_location where) {
+    return ExpectLog(Kind::Regex, pattern, where);
 }
 
-ExpectLog::ExpectLog(Allowed, std::string part) : text_(std::move(part)), required_(false) {
-    LogCheck::expect(this);
-}
-
-ExpectLog ExpectLog::regex(const std::string& pattern) {
-    return ExpectLog(Regex{}, pattern);
-}
-
-ExpectLog ExpectLog::allowed(std::string part) {
-    return ExpectLog(Allowed{}, std::move(part));
+ExpectLog ExpectLog::allowed(std::string part, std::source_location where) {
+    return ExpectLog(Kind::Allowed, std::move(part), where);
 }
 
 ExpectLog::~ExpectLog() {
     LogCheck::unexpect(this);
-    if (required_ && !seen_)
-        ADD_FAILURE() << "expected a log line " << (isRegex_ ? "matching /" : "containing \"") << text_
-                      << (isRegex_ ? "/" : "\"") << ", but none came";
+    if (seen_ || kind_ == Kind::Allowed) return;
+    ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
+        << "expected a log line "
+        << (kind_ == Kind::Regex ? "matching /" + text_ + "/" : "containing \"" + text_ + "\"")
+        << ", but none came";
 }
 
 bool ExpectLog::matches(const std::string& line) const {
-    return isRegex_ ? std::regex_search(line, regex_) : line.find(text_) != std::string::npos;
+    return kind_ == Kind::Regex ? std::regex_search(line, regex_) : line.find(text_) != std::string::npos;
 }
 
 }  // namespace quill::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <regex>
+#include <source_location>
 #include <string>
 
 namespace quill::test {
@@ -18,13 +19,14 @@ namespace quill::test {
 class ExpectLog {
 public:
     // Matches a line that contains `part`.
-    explicit ExpectLog(std::string part);
+    explicit ExpectLog(std::string part, std::source_location where = std::source_location::current());
     // Matches like the first but is not required: for a line some tests of a
     // fixture produce and others do not (a trace that belongs in logDebug
     // but sits in code this change may not touch). Say why where it is used.
-    static ExpectLog allowed(std::string part);
+    static ExpectLog allowed(std::string part, std::source_location where = std::source_location::current());
     // Matches a line that `pattern` (ECMAScript) finds a match in.
-    static ExpectLog regex(const std::string& pattern);
+    static ExpectLog regex(const std::string& pattern,
+                           std::source_location where = std::source_location::current());
     ~ExpectLog();
 
     ExpectLog(const ExpectLog&) = delete;
@@ -34,15 +36,13 @@ public:
     void markSeen() { seen_ = true; }
 
 private:
-    struct Regex {};
-    struct Allowed {};
-    ExpectLog(Regex, const std::string& pattern);
-    ExpectLog(Allowed, std::string part);
+    enum class Kind { Part, Regex, Allowed };
+    ExpectLog(Kind kind, std::string text, std::source_location where);
 
+    Kind kind_;
     std::string text_;
-    bool isRegex_ = false;
-    bool required_ = true;
     std::regex regex_;
+    std::source_location where_;  // where a missing line is reported
     bool seen_ = false;
 };
 
