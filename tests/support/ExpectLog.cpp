@@ -25,11 +25,18 @@ ExpectLog ExpectLog::allowed(std::string part, std::source_location where) {
 
 ExpectLog::~ExpectLog() {
     LogCheck::unexpect(this);
-    if (seen_ || kind_ == Kind::Allowed) return;
-    ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
-        << "expected a log line "
-        << (kind_ == Kind::Regex ? "matching /" + text_ + "/" : "containing \"" + text_ + "\"")
-        << ", but none came";
+    const std::string what =
+        kind_ == Kind::Regex ? "matching /" + text_ + "/" : "containing \"" + text_ + "\"";
+    if (kind_ == Kind::Allowed) {
+        if (seenAsDebug_ && !seen_)
+            ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
+                << "the line " << what << " this allows is a debug line now; remove the allowance";
+        return;
+    }
+    if (!seen_)
+        ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
+            << "expected a warning line " << what << ", but none came"
+            << (seenAsDebug_ ? " (it came as a debug line, which needs no declaration)" : "");
 }
 
 bool ExpectLog::matches(const std::string& line) const {

@@ -4,6 +4,8 @@
 #include <source_location>
 #include <string>
 
+#include "engine/platform/Log.h"
+
 namespace quill::test {
 
 // Declares that a warning line is expected while it is in scope:
@@ -23,6 +25,7 @@ public:
     // Matches like the first but is not required: for a line some tests of a
     // fixture produce and others do not (a trace that belongs in logDebug
     // but sits in code this change may not touch). Say why where it is used.
+    // Once the line it allows comes as a debug line, it fails: remove it.
     static ExpectLog allowed(std::string part, std::source_location where = std::source_location::current());
     // Matches a line that `pattern` (ECMAScript) finds a match in.
     static ExpectLog regex(const std::string& pattern,
@@ -33,7 +36,8 @@ public:
     ExpectLog& operator=(const ExpectLog&) = delete;
 
     bool matches(const std::string& line) const;
-    void markSeen() { seen_ = true; }
+    // Called by the log check for each line this declaration matches.
+    void markSeen(LogKind kind) { (kind == LogKind::Debug ? seenAsDebug_ : seen_) = true; }
 
 private:
     enum class Kind { Part, Regex, Allowed };
@@ -44,6 +48,7 @@ private:
     std::regex regex_;
     std::source_location where_;  // where a missing line is reported
     bool seen_ = false;
+    bool seenAsDebug_ = false;  // the line has become a trace
 };
 
 }  // namespace quill::test

@@ -39,15 +39,14 @@ void LogCheck::observe(LogKind kind, const std::string& line) {
     if (!inTest_ || echo_) std::fprintf(stderr, "%s\n", line.c_str());
     if (!inTest_) return;
     lines_.push_back((kind == LogKind::Debug ? "  debug: " : "warning: ") + line);
-    if (kind == LogKind::Debug) return;
     bool declared = false;
     for (ExpectLog* e : expected_) {
         if (e->matches(line)) {
-            e->markSeen();
+            e->markSeen(kind);
             declared = true;
         }
     }
-    if (!declared) unexpected_.push_back(line);
+    if (!declared && kind == LogKind::Warning) unexpected_.push_back(line);
 }
 
 void LogCheck::OnTestStart(const ::testing::TestInfo&) {

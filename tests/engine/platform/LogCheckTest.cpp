@@ -67,6 +67,12 @@ const std::vector<Probe>& probes() {
         {"aDeclaredLineThatNeverComesFails", [] { ExpectLog expect("probe: never said"); }, false,
          "but none came"},
         {"anAllowedLineMayStayAway", [] { auto allowed = ExpectLog::allowed("probe: maybe"); }, true, ""},
+        {"anAllowanceWhoseLineBecameADebugLineFails",
+         [] {
+             auto allowed = ExpectLog::allowed("probe: landed at");
+             quill::logDebug("probe: landed at line 3");
+         },
+         false, "is a debug line now"},
         {"debugLinesNeverFail", [] { quill::logDebug("probe: the shot landed at line 3"); }, true, ""},
         {"aFailingTestShowsItsLog",
          [] {
