@@ -2,11 +2,12 @@
 // pause and the clocks, and the tutorial's stage guide card.
 #include <gtest/gtest.h>
 
+#include "engine/text/Label.h"
+#include "game/data/XmlDataMgr.h"
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "engine/text/Label.h"
-#include "game/data/XmlDataMgr.h"
 #include "game/playui/UIGuideLayer.h"
 #include "tests/game/play/ShootFixture.h"
 #include "tests/support/ExpectLog.h"
