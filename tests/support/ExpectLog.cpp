@@ -6,20 +6,19 @@
 
 namespace quill::test {
 
-ExpectLog::ExpectLog(std::string part, std::source_location where)
-    : ExpectLog(Kind::Part, std::move(part), where) {}
+ExpectLog::ExpectLog(std::string part, Where where) : ExpectLog(Kind::Part, std::move(part), where) {}
 
-ExpectLog::ExpectLog(Kind kind, std::string text, std::source_location where)
+ExpectLog::ExpectLog(Kind kind, std::string text, Where where)
     : kind_(kind), text_(std::move(text)), where_(where) {
     if (kind_ == Kind::Regex) regex_ = std::regex(text_);
     LogCheck::expect(this);
 }
 
-ExpectLog ExpectLog::regex(const std::string& pattern, std::source_location where) {
+ExpectLog ExpectLog::regex(const std::string& pattern, Where where) {
     return ExpectLog(Kind::Regex, pattern, where);
 }
 
-ExpectLog ExpectLog::allowed(std::string part, std::source_location where) {
+ExpectLog ExpectLog::allowed(std::string part, Where where) {
     return ExpectLog(Kind::Allowed, std::move(part), where);
 }
 
@@ -29,12 +28,12 @@ ExpectLog::~ExpectLog() {
         kind_ == Kind::Regex ? "matching /" + text_ + "/" : "containing \"" + text_ + "\"";
     if (kind_ == Kind::Allowed) {
         if (seenAsDebug_ && !seen_)
-            ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
+            ADD_FAILURE_AT(where_.file, where_.line)
                 << "the line " << what << " this allows is a debug line now; remove the allowance";
         return;
     }
     if (!seen_)
-        ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
+        ADD_FAILURE_AT(where_.file, where_.line)
             << "expected a warning line " << what << ", but none came"
             << (seenAsDebug_ ? " (it came as a debug line, which needs no declaration)" : "");
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <regex>
-#include <source_location>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -20,16 +19,26 @@ namespace quill::test {
 // Debug lines (logDebug) never need one.
 class ExpectLog {
 public:
+    // Where a declaration stands, so a line that never came is reported there.
+    // (The builtins, not std::source_location: clang 14 over our standard
+    // library has no std::source_location.)
+    struct Where {
+        const char* file;
+        int line;
+        static Where here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+            return {file, line};
+        }
+    };
+
     // Matches a line that contains `part`.
-    explicit ExpectLog(std::string part, std::source_location where = std::source_location::current());
+    explicit ExpectLog(std::string part, Where where = Where::here());
     // Matches like the first but is not required: for a line some tests of a
     // fixture produce and others do not (a trace that belongs in logDebug
     // but sits in code this change may not touch). Say why where it is used.
     // Once the line it allows comes as a debug line, it fails: remove it.
-    static ExpectLog allowed(std::string part, std::source_location where = std::source_location::current());
+    static ExpectLog allowed(std::string part, Where where = Where::here());
     // Matches a line that `pattern` (ECMAScript) finds a match in.
-    static ExpectLog regex(const std::string& pattern,
-                           std::source_location where = std::source_location::current());
+    static ExpectLog regex(const std::string& pattern, Where where = Where::here());
     ~ExpectLog();
 
     ExpectLog(const ExpectLog&) = delete;
@@ -41,12 +50,12 @@ public:
 
 private:
     enum class Kind { Part, Regex, Allowed };
-    ExpectLog(Kind kind, std::string text, std::source_location where);
+    ExpectLog(Kind kind, std::string text, Where where);
 
     Kind kind_;
     std::string text_;
     std::regex regex_;
-    std::source_location where_;  // where a missing line is reported
+    Where where_;
     bool seen_ = false;
     bool seenAsDebug_ = false;  // the line has become a trace
 };
