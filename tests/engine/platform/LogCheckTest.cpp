@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "tests/support/ExpectLog.h"
@@ -131,5 +132,9 @@ TEST(LogCheck, failsATestOnAWarningItDidNotDeclareAndOnADeclarationThatRotted) {
         ASSERT_NE(v.output.find("[ RUN      ] LogProbe."), std::string::npos) << v.output;
         EXPECT_EQ(v.status == 0, p.passes) << v.output;
         EXPECT_NE(v.output.find(p.said), std::string::npos) << v.output;
+        // A green test prints none of its lines.
+        if (p.passes) {
+            EXPECT_EQ(v.output.find("probe: "), std::string::npos) << v.output;
+        }
     }
 }
