@@ -11,8 +11,8 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "engine/core/Director.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
 #include "game/play/PhysicsScene.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

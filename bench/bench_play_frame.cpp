@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -16,6 +15,7 @@
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
 #include "game/play/PhysicsScene.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

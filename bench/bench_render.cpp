@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Texture.h"
@@ -25,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

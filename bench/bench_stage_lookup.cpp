@@ -3,9 +3,9 @@
 // twice. Reported against the 16.7 ms frame budget.
 #include <benchmark/benchmark.h>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/Log.h"
 #include "game/data/GameData.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace {
 

@@ -10,6 +10,7 @@ namespace quill {
 namespace {
 std::mutex gMutex;
 std::function<void(const std::string&)> gSink;
+std::function<void(LogKind, const std::string&)> gObserver;
 
 std::string formatLine(const char* format, va_list args) {
     va_list copy;
@@ -26,11 +27,12 @@ std::string formatLine(const char* format, va_list args) {
     return line;
 }
 
-void emit(const std::string& line) {  // both kinds go the same way until the sink tells them apart
+void emit(LogKind kind, const std::string& line) {
     std::lock_guard<std::mutex> lock(gMutex);
+    if (gObserver) gObserver(kind, line);
     if (gSink) {
         gSink(line);
-    } else {
+    } else if (!gObserver) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
@@ -42,7 +44,7 @@ void log(const char* format, ...) {
     va_start(args, format);
     std::string line = formatLine(format, args);
     va_end(args);
-    emit(line);
+    emit(LogKind::Warning, line);
 }
 
 void logDebug(const char* format, ...) {
@@ -50,12 +52,17 @@ void logDebug(const char* format, ...) {
     va_start(args, format);
     std::string line = formatLine(format, args);
     va_end(args);
-    emit(line);
+    emit(LogKind::Debug, line);
 }
 
 void setLogSink(std::function<void(const std::string&)> sink) {
     std::lock_guard<std::mutex> lock(gMutex);
     gSink = std::move(sink);
+}
+
+void setLogObserver(std::function<void(LogKind, const std::string&)> observer) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gObserver = std::move(observer);
 }
 
 }  // namespace quill

@@ -14,7 +14,7 @@ using namespace quill;
 AppDelegate* AppDelegate::instance_ = nullptr;
 
 AppDelegate* AppDelegate::create(StartOptions options) {
-    log("featherpop: native entry, creating the application");
+    logDebug("featherpop: native entry, creating the application");
     delete instance_;
     instance_ = new AppDelegate(options);
     return instance_;

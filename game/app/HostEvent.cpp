@@ -54,7 +54,7 @@ void HostEvent::grant(int event) {
 }
 
 void HostEvent::onResult(int event, bool ok) {
-    quill::log("host event %d answered: %s", event, ok ? "watched" : "refused");
+    quill::logDebug("host event %d answered: %s", event, ok ? "watched" : "refused");
     if (ok) grant(event);
 
     HostEvent* self = getInstance();

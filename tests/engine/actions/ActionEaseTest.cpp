@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/actions/ActionEase.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

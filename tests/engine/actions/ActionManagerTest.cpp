@@ -7,9 +7,10 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ExpectLog.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 
@@ -109,6 +110,7 @@ TEST_F(ActionManagerTest, releasingAnActionThatHeldTheLastHandleToANodeWithActio
 }
 
 TEST_F(ActionManagerTest, badRunsAreLoggedOnceAndChangeNothing) {
+    quill::test::ExpectLog expect("ActionManager: ");
     Ref<Node> node = child();
     Ref<MoveBy> move = MoveBy::create(0.1, {10.f, 0.f});
     node->runAction(move);

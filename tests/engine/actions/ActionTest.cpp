@@ -12,9 +12,10 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ExpectLog.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 
@@ -407,6 +408,8 @@ TEST_F(ActionTest, reversedByActionsAndCompositesUndoTheirChange) {
 }
 
 TEST_F(ActionTest, actionsTowardsAFixedValueHaveNoReverseAndSayWhy) {
+    quill::test::ExpectLog noReverse("has no reverse and nothing runs");
+    quill::test::ExpectLog zeroScale("ScaleBy: a scale by 0 cannot be reversed");
     std::vector<std::string> lines;
     setLogSink([&lines](const std::string& l) { lines.push_back(l); });
     std::vector<Ref<FiniteTimeAction>> toActions = {
@@ -539,6 +542,8 @@ TEST_F(ActionTest, zeroLengthLoopsRunOnceAFrameAndSpeedMayChangeMidway) {
 }
 
 TEST_F(ActionTest, badParametersAreLoggedOnceAndFallBackToTheirDocumentedDefaults) {
+    auto expect = quill::test::ExpectLog::regex(
+        "^(Actions|Sequence|Spawn|Repeat|RepeatForever|Speed|Ease\\w+|JumpBy|Blink|CallBack|ActionFloat): ");
     std::vector<std::string> lines;
     setLogSink([&lines](const std::string& l) { lines.push_back(l); });
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -14,6 +14,7 @@
 #include "engine/audio/MixerAudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 
@@ -187,6 +188,7 @@ TEST_F(MixerTest, unloadingAnEffectStopsItAndItLoadsAgainOnDemand) {
 }
 
 TEST_F(MixerTest, missingAndBrokenFilesLogOneLineAndPlayNothing) {
+    quill::test::ExpectLog expect("audio: play");
     struct Row {
         const char* path;
         const char* why;
@@ -204,6 +206,7 @@ TEST_F(MixerTest, missingAndBrokenFilesLogOneLineAndPlayNothing) {
 }
 
 TEST_F(MixerTest, onlyOneMixerOpensAtATime) {
+    quill::test::ExpectLog expect("audio: a mixer engine is already open");
     LogCapture log;
     EXPECT_EQ(MixerAudioEngine::open(), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
@@ -212,6 +215,7 @@ TEST_F(MixerTest, onlyOneMixerOpensAtATime) {
 }
 
 TEST(MixerAudioEngine, withoutAUsableDeviceItFallsBackToTheDummyDriverWithOneLine) {
+    quill::test::ExpectLog expect("audio: no audio device");
     EnvVar driver{"SDL_AUDIODRIVER", "no-such-driver"};
     LogCapture log;
     std::unique_ptr<MixerAudioEngine> audio = MixerAudioEngine::open();

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/platform/Log.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using MusicState = NullAudioEngine::MusicState;
@@ -104,6 +105,8 @@ TEST(NullAudioEngine, effectsGetDistinctIdsAndOnlyLoopsKeepPlaying) {
 }
 
 TEST(NullAudioEngine, badInputIsRecordedLoggedAndHarmless) {
+    quill::test::ExpectLog emptyPath("with an empty path");
+    quill::test::ExpectLog volume("volume");
     NullAudioEngine a;
     LogCapture log;
     EXPECT_EQ(a.playEffect(""), 0u);

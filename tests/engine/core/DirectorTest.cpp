@@ -3,10 +3,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/events/NotificationCenter.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/scene/Node.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

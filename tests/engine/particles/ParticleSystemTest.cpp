@@ -8,6 +8,7 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/particles/DrawTestSupport.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using draw_test::quadCentre;
@@ -368,6 +369,7 @@ TEST_F(ParticleSystemTest, readsEveryParameterFromThePlist) {
 }
 
 TEST_F(ParticleSystemTest, unknownKeysAreReportedOnOneLineAndIgnored) {
+    quill::test::ExpectLog expect("ignoring unknown keys");
     writeAsset("typo.plist", plist("<key>emisionRate</key><real>5</real><key>lief</key><real>2</real>"));
     Ref<ParticleSystem> s = ParticleSystem::create("typo.plist");
     ASSERT_TRUE(s);
@@ -376,6 +378,7 @@ TEST_F(ParticleSystemTest, unknownKeysAreReportedOnOneLineAndIgnored) {
 }
 
 TEST_F(ParticleSystemTest, brokenPlistGivesNullAndOneLogLineNamingTheFile) {
+    auto expect = quill::test::ExpectLog::regex("^(plist|particles): broken[0-9]+\\.plist");
     struct Case {
         const char* what;
         bool present;
@@ -412,6 +415,7 @@ TEST_F(ParticleSystemTest, brokenPlistGivesNullAndOneLogLineNamingTheFile) {
 }
 
 TEST_F(ParticleSystemTest, textureIsFoundBesideThePlistFirstThenInTheSearchPaths) {
+    quill::test::ExpectLog expect("texture nowhere.png not found");
     FileUtils::getInstance()->createDirectory(assetDir + "fx");
     // Same name in two places: the one beside the plist wins.
     draw_test::writePng(assetDir + "fx/spark.png", 8, 8, {255, 255, 255, 255});

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ExpectLog.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 
@@ -244,6 +245,7 @@ TEST_F(PhysicsContactTest, removingATouchingNodeEndsItsContactOnce) {
 }
 
 TEST_F(PhysicsContactTest, stepCalledFromAHandlerIsRefusedWithALogLine) {
+    quill::test::ExpectLog expect("step called from inside a step");
     addCeiling();
     Node* shot = addShot();
     int lines = 0;

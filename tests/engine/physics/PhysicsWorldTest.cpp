@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,6 +14,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ExpectLog.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 
@@ -346,6 +347,7 @@ TEST_F(PhysicsWorldTest, bodiesOutliveTheirWorldQuietly) {
 // --- bad input and drawing --------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, badInputLogsOneLineAndFallsBackToSafeValues) {
+    quill::test::ExpectLog expect("physics: ");
     std::vector<std::string> lines;
     setLogSink([&](const std::string& l) { lines.push_back(l); });
     Node* node = attach(scene_, {100.f, 100.f}, ball(10.f, kBouncy, {100.f, 0.f}, false));

@@ -9,6 +9,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "tests/engine/platform/PlatformFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 
@@ -132,6 +133,7 @@ TEST_F(FileUtilsTest, writingReplacesTheFileWholeAndLeavesNoTempBehind) {
 }
 
 TEST_F(FileUtilsTest, aWriteThatCannotHappenReportsOnceAndLeavesNothing) {
+    quill::test::ExpectLog expect("files: cannot write");
     struct Case {
         const char* what;
         std::string path;
@@ -158,6 +160,7 @@ TEST_F(FileUtilsTest, aWriteThatCannotHappenReportsOnceAndLeavesNothing) {
 }
 
 TEST_F(FileUtilsTest, directoriesAreMadeLikeMkdirPAndFilesRemovedAndRenamed) {
+    auto expect = quill::test::ExpectLog::regex("^files: cannot (create directory|remove|rename) ");
     EXPECT_TRUE(files->createDirectory(dir + "p/q/r"));
     EXPECT_TRUE(files->createDirectory(dir + "p/q/r"));
     EXPECT_TRUE(files->isDirectoryExist(dir + "p/q/r"));

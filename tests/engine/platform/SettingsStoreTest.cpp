@@ -16,6 +16,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "tests/engine/platform/PlatformFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 
@@ -163,6 +164,7 @@ TEST_F(SettingsStoreTest, readingAnotherTypeConvertsWhenUnambiguousAndOtherwiseG
 }
 
 TEST_F(SettingsStoreTest, aDamagedFileIsMovedAsideWithOneLogLineAndNeverOverwritten) {
+    quill::test::ExpectLog expect("is damaged");
     const std::string valid = R"({"version":1,"values":{"a":{"i":1}}})";
     struct Case {
         const char* what;
@@ -210,6 +212,7 @@ TEST_F(SettingsStoreTest, aDamagedFileIsMovedAsideWithOneLogLineAndNeverOverwrit
 }
 
 TEST_F(SettingsStoreTest, eachDamagedFileGetsTheNextFreeNameAndEarlierOnesAreKept) {
+    quill::test::ExpectLog expect("is damaged");
     writeRaw(file + ".damaged", "first");
     writeRaw(file + ".damaged.1", "second");
     writeRaw(file, "third");
@@ -225,6 +228,7 @@ TEST_F(SettingsStoreTest, eachDamagedFileGetsTheNextFreeNameAndEarlierOnesAreKep
 }
 
 TEST_F(SettingsStoreTest, badValuesInAGoodFileAreSkippedOneByOneAndTheRestLoad) {
+    quill::test::ExpectLog expect("settings: skipping");
     writeRaw(file, R"({
         "version": 1,
         "note": "members we do not know are ignored",
@@ -269,6 +273,8 @@ TEST_F(SettingsStoreTest, badValuesInAGoodFileAreSkippedOneByOneAndTheRestLoad) 
 }
 
 TEST_F(SettingsStoreTest, aFailedFlushReportsOnceAndKeepsTheValuesAndTheOldFile) {
+    quill::test::ExpectLog cannotWrite("files: cannot write");
+    quill::test::ExpectLog noDirectory("settings: no writable directory is set");
     store->setIntegerForKey("coins", 10);
     ASSERT_TRUE(store->flush());
     const std::string saved = readRaw(file);
@@ -297,6 +303,8 @@ TEST_F(SettingsStoreTest, aFailedFlushReportsOnceAndKeepsTheValuesAndTheOldFile)
 }
 
 TEST_F(SettingsStoreTest, aFileThatCannotBeReadIsNeitherMovedNorSavedOver) {
+    quill::test::ExpectLog cannotRead("settings: cannot read");
+    quill::test::ExpectLog notSaving("settings: not saving over");
     // A directory in its place stands for any file we cannot read.
     ASSERT_TRUE(FileUtils::getInstance()->createDirectory(file));
     writeRaw(file + "/inside", "keep me");
@@ -439,6 +447,7 @@ TEST_F(SettingsStoreTest, aStaleTempFileFromAKilledWriterIsIgnoredAndThenReplace
 }
 
 TEST_F(SettingsStoreTest, aStringThatIsNotUtf8IsReportedAndStillSaved) {
+    quill::test::ExpectLog expect("is not valid UTF-8");
     store->setStringForKey("name", "Pi\xffp");
     EXPECT_EQ(logLines.size(), 1u);
     EXPECT_EQ(store->getStringForKey("name"), "Pi\xffp") << "kept as it is until saved";

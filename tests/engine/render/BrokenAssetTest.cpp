@@ -10,6 +10,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/Label.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using namespace quill::test;
@@ -33,6 +34,8 @@ std::string frame(const char* name, int x, int y, int w, int h) {
 // Every broken asset a content mistake can produce: one log line, a safe
 // default, and the frame after it still draws.
 TEST(BrokenAssets, eachLogsOneLineAndLeavesNoObjectOrAnEmptyOne) {
+    auto expect = quill::test::ExpectLog::regex(
+        "^(plist|atlas|texture cache|texture|sprite|bitmap font|label|text|char map|draw node|progress timer): ");
     struct Case {
         const char* name;
         // Writes files into the directory, then makes the call; returns

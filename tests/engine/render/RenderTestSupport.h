@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -26,6 +25,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TrueTypeText.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace quill::test {
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/sprites/Sprite.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using namespace quill::test;
@@ -212,6 +213,7 @@ TEST(RendererPixels, drawOrderFollowsTheSceneGraphAndMergingKeepsIt) {
 }
 
 TEST(RendererPixels, malformedGeometryIsDroppedWithOneLine) {
+    quill::test::ExpectLog expect("out of range of");
     PixelScene s;
     LogCapture logs;
     Vertex v[3] = {{{10.f, 10.f}, kRed, {}}, {{50.f, 10.f}, kRed, {}}, {{10.f, 50.f}, kRed, {}}};
@@ -249,6 +251,8 @@ TEST(RendererPixels, textureOutlivesTheRendererThatUploadedIt) {
 }
 
 TEST(RendererPixels, screenshotsOfWindowAndOffscreenTargetsHoldTheLastFrame) {
+    // Said only on a machine without a GPU driver.
+    auto software = quill::test::ExpectLog::allowed("no accelerated renderer");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 60, 100, SDL_WINDOW_HIDDEN);

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/resources/PropertyList.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 
@@ -43,6 +44,7 @@ TEST(PropertyList, readsNestedDictsArraysAndScalars) {
 }
 
 TEST(PropertyList, brokenInputGivesAnEmptyValueAndOneLogLine) {
+    quill::test::ExpectLog expect("is not a readable property list");
     std::string deep = "<plist>";
     for (int i = 0; i < 200; ++i) deep += "<array>";
     for (int i = 0; i < 200; ++i) deep += "</array>";

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ExpectLog.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 
@@ -164,6 +165,8 @@ TEST(Node, enterExitAndCleanupFollowTheRunningScene) {
 }
 
 TEST(Node, refusesToBecomeItsOwnAncestorOrToHaveTwoParents) {
+    quill::test::ExpectLog cycle("would make a cycle; not added");
+    quill::test::ExpectLog twoParents("already has a parent; not added");
     HeadlessHarness h;
     Ref<Node> a = Node::create(), b = Node::create(), c = Node::create();
     a->addChild(b);

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/script/Script.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using Kind = ScriptCommand::Kind;
@@ -67,6 +68,7 @@ TEST(ScriptParse, goodLinesParseToTheirCommands) {
 }
 
 TEST(ScriptParse, badLinesLogOnceWithTheirLineNumberAndAreSkipped) {
+    auto expect = quill::test::ExpectLog::regex("^probe\\.txt:[0-9]+: ");
     const char* table[] = {
         "jump 1 2",             // unknown command
         "Tap 1 2",              // commands are lower case
@@ -116,6 +118,7 @@ TEST(ScriptParse, blankLinesAndCommentsAreNotCommandsButCountAsLines) {
 }
 
 TEST(ScriptParse, anUnreadableFileLogsOnceAndGivesAnEmptyScript) {
+    quill::test::ExpectLog expect("script: cannot read");
     LogCapture log;
     Script s = Script::load("/nonexistent/featherpop/script.txt");
     EXPECT_FALSE(s.isLoaded());

@@ -13,13 +13,14 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/Log.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
+#include "tests/support/ExpectLog.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 
@@ -226,6 +227,10 @@ TEST(ScriptRunner, aFrameLimitStopsTheRunPartWay) {
 }
 
 TEST(ScriptRunner, failuresOfScenesHooksAndFoldersAreLoggedNotThrown) {
+    quill::test::ExpectLog noState("state could not be written");
+    quill::test::ExpectLog noOutputFolder("script: no output folder given");
+    quill::test::ExpectLog noDirectory("files: cannot create directory");
+    quill::test::ExpectLog badFolder("script: cannot create the output folder");
     ScriptedRun run;
     LogCapture log;
     run.play("state s\n", [](nlohmann::json&) { throw std::runtime_error("player record unavailable"); });

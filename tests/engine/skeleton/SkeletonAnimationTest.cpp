@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "tests/engine/particles/DrawTestSupport.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using draw_test::quadCentre;
@@ -220,6 +221,7 @@ TEST_F(SkeletonTest, aListenerMayRemoveTheNodeOrRestartFromAStart) {
 }
 
 TEST_F(SkeletonTest, unknownNamesAndTracksLogOnceAndChangeNothing) {
+    quill::test::ExpectLog expect("skeleton: ");
     Ref<SkeletonAnimation> bird = addBird();
     Ref<TrackEntry> fly = bird->setAnimation(0, "fly", true);
     run(30);
@@ -364,6 +366,7 @@ TEST_F(SkeletonTest, theScaleArgumentMultipliesEveryLength) {
 // --- files ----------------------------------------------------------------------------------
 
 TEST_F(SkeletonTest, brokenFilesGiveNullAndOneLogLineNamingTheFile) {
+    quill::test::ExpectLog expect("skeleton: ");
     const std::string absent = "<absent>";
     struct Case {
         const char* what;
@@ -448,6 +451,7 @@ TEST_F(SkeletonTest, brokenFilesGiveNullAndOneLogLineNamingTheFile) {
 }
 
 TEST_F(SkeletonTest, partsMayBeListedBeforeTheirParentsAndDataIsShared) {
+    quill::test::ExpectLog expect("skeleton: createWithData without data");
     Ref<SkeletonAtlas> atlas = SkeletonAtlas::load("bird.atlas");
     ASSERT_TRUE(atlas);
     Ref<SkeletonData> data = SkeletonData::load("bird.json", atlas);

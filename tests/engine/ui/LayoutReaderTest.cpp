@@ -14,6 +14,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using namespace quill::ui;
@@ -163,6 +164,7 @@ TEST_F(LayoutReaderTest, everyCommonFieldIsApplied) {
 }
 
 TEST_F(LayoutReaderTest, badFilesLogOneLineAndGiveNullOrSkipWhatIsBad) {
+    quill::test::ExpectLog expect("layout res/UITest");
     std::string deepElements = R"({"root": )";
     for (int i = 0; i < 200; ++i)
         deepElements += R"({"type": "Node", "name": "n)" + std::to_string(i) + R"(", "children": [)";

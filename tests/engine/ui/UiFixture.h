@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace quill::ui_test {
 

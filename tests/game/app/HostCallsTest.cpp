@@ -2,6 +2,7 @@
 
 #include "engine/platform/HostCalls.h"
 #include "tests/game/app/RecordingHostCalls.h"
+#include "tests/support/ExpectLog.h"
 
 // The checks the call facility makes before the host sees a call. On a phone
 // a wrong argument type or a stray byte in a name crashes the Java VM or
@@ -36,6 +37,7 @@ TEST_F(HostCallsTest, aWellFormedCallReachesTheHostWithItsArgumentsAndResult) {
 }
 
 TEST_F(HostCallsTest, aCallThatDoesNotFitItsSignatureNeverReachesTheHost) {
+    quill::test::ExpectLog expect("host calls: ");
     struct Case {
         const char* what;
         std::string classPath, method, signature;
@@ -74,6 +76,7 @@ TEST_F(HostCallsTest, aCallThatDoesNotFitItsSignatureNeverReachesTheHost) {
 }
 
 TEST_F(HostCallsTest, eachHelperGivesItsDefaultWhenTheHostGivesNothingUsable) {
+    quill::test::ExpectLog expect("host calls: ");
     // Nothing at all (a missing class or method, a method that threw).
     EXPECT_EQ(HostCalls::callInt(kClass, "count", "()I", {}, 7), 7);
     EXPECT_FALSE(HostCalls::callBool(kClass, "ready", "()Z"));
@@ -92,6 +95,7 @@ TEST_F(HostCallsTest, eachHelperGivesItsDefaultWhenTheHostGivesNothingUsable) {
 }
 
 TEST_F(HostCallsTest, withoutAHostEveryCallGivesItsDefaultAndTheFirstSaysSo) {
+    quill::test::ExpectLog expect("host calls: no host");
     HostCalls::setCurrent(nullptr);
     EXPECT_EQ(HostCalls::callInt(kClass, "count", "()I", {}, 5), 5);
     HostCalls::callVoid(kClass, "sendEvent", "(I)V", {500});

@@ -2,6 +2,7 @@
 
 #include "game/app/LotuseedCallJava.h"
 #include "tests/game/app/RecordingHostCalls.h"
+#include "tests/support/ExpectLog.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ TEST_F(LotuseedCallJavaTest, theGoldCoinModeEndsMission999WhateverLevelIsPassed)
 }
 
 TEST_F(LotuseedCallJavaTest, aNullTextIsSentEmptyAndLogged) {
+    quill::test::ExpectLog expect("got a null text");
     LotuseedCallJava::onMissionFailed(3, nullptr);
     EXPECT_EQ(only().args, (Args{"3", ""}));
     LotuseedCallJava::onEventInfo(nullptr, "Pet1");

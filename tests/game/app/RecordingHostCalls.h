@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/Log.h"
 #include "game/data/GameData.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace app_test {
 

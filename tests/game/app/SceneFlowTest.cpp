@@ -6,7 +6,6 @@
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/AnimationCache.h"
@@ -16,6 +15,7 @@
 #include "game/app/SceneLoading.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 

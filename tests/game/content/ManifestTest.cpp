@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "engine/audio/MixerAudioEngine.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -42,6 +41,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/play/ChapterManager.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace {
 
@@ -520,7 +520,12 @@ TEST_F(ManifestTest, backgroundMusicIsALongLoopWithoutASeam) {
 
 // --- layouts -----------------------------------------------------------------------------------
 
+// With the manifest's atlases loaded, as the game has them before any layout:
+// a frame a layout names that no atlas has is then a warning that fails it.
 TEST_F(ManifestTest, layoutsLoadWithTheWidgetsTheGameLooksUp) {
+    for (const Line* l : linesOf("atlas"))
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(l->name() + ".plist");
+    takeLog();
     for (const Line* l : linesOf("layout")) {
         const std::string& name = l->name();
         if (!built(name)) {

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -27,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -29,6 +28,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/Label.h"
 #include "engine/text/TrueTypeText.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/draw/ProgressTimer.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -42,6 +41,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "game/data/GameData.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace data_test {
 

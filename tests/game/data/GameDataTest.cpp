@@ -6,6 +6,7 @@
 #include "game/data/GameData.h"
 #include "game/data/Tools.h"
 #include "tests/game/data/DataFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using data_test::DataFixture;
 using quill::SettingsStore;
@@ -196,6 +197,7 @@ TEST_F(GameDataTest, singleKeyWritesFlushAtOnce) {
 }
 
 TEST_F(GameDataTest, damagedSettingsFileIsMovedAsideAndLoggedBeforeDefaultsAreWritten) {
+    quill::test::ExpectLog expect("is damaged");
     GameData* d = GameData::shared();
     d->pUnlockLevel = 40;
     d->pJinbiNumber = 9999;
@@ -224,6 +226,7 @@ TEST_F(GameDataTest, damagedSettingsFileIsMovedAsideAndLoggedBeforeDefaultsAreWr
 }
 
 TEST_F(GameDataTest, outOfRangeStoredValuesAreBroughtBackWithALogLine) {
+    quill::test::ExpectLog expect("player record: ");
     GameData::shared();
     store->setIntegerForKey("pUnlockLevel", 250);
     store->setIntegerForKey("pJinbiNumber", -40);

@@ -8,6 +8,7 @@
 #include "game/data/DBUtil.h"
 #include "game/data/GameData.h"
 #include "tests/game/data/DataFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using data_test::DataFixture;
 
@@ -121,6 +122,7 @@ TEST_F(StageRecordsTest, searchFiltersOrderAndTotal) {
 }
 
 TEST_F(StageRecordsTest, damagedDatabaseIsLoggedKeptAndReadsAsEmpty) {
+    quill::test::ExpectLog expect("失败，错误码:26");
     const std::string junk(4096, 'x');
     writeFile(dbPath(), junk);
 
@@ -142,6 +144,7 @@ TEST_F(StageRecordsTest, damagedDatabaseIsLoggedKeptAndReadsAsEmpty) {
 }
 
 TEST_F(StageRecordsTest, wrapperReportsFailuresAndRollsBack) {
+    quill::test::ExpectLog expect("失败，错误码:1，错误原因:no such table");
     GameData::shared();
     DBUtil* db = DBUtil::getInstance();
     EXPECT_EQ(db->insertData("insert into stageInfo (stageNum, stars, maxScore, opened) values(1, 1, 1, 1)"),

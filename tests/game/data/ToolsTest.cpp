@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/Clock.h"
 #include "game/data/Tools.h"
+#include "tests/support/HeadlessHarness.h"
 
 TEST(Tools, timeComesFromTheGameClock) {
     quill::HeadlessHarness h;  // 2026-01-01 00:00:00 UTC

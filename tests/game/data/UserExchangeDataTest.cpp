@@ -2,6 +2,7 @@
 
 #include "game/data/GameData.h"
 #include "game/data/UserExchangeData.h"
+#include "tests/support/ExpectLog.h"
 
 TEST(UserExchangeData, propPricesByPropType) {
     UserExchangeData* prices = UserExchangeData::getInstance();
@@ -39,6 +40,7 @@ TEST(UserExchangeData, lifePacks) {
 }
 
 TEST(UserExchangeData, noRowOutsideTheTables) {
+    quill::test::ExpectLog expect("exchange: no price for index");
     UserExchangeData* prices = UserExchangeData::getInstance();
     EXPECT_EQ(prices->getExchangeData(8, 0), nullptr);  // PROPS_JINBI is not for sale
     EXPECT_EQ(prices->getExchangeData(4, 1), nullptr);

@@ -8,6 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/data/XmlDataMgr.h"
 #include "tests/game/data/DataFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using data_test::DataFixture;
 
@@ -126,6 +127,7 @@ TEST_F(XmlDataMgrTest, numbersAndBooleansReadAsText) {
 }
 
 TEST_F(XmlDataMgrTest, brokenOrIncompleteFilesLeaveEmptyTextsAndOneLogLine) {
+    auto expect = quill::test::ExpectLog::regex("^(text table |plist: )fonts/");
     texts->initXmlData();
     ASSERT_FALSE(text(0, 4).empty());
 

@@ -7,6 +7,7 @@
 
 #include "game/play/ChapterManager.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace playtest;
 
@@ -63,6 +64,7 @@ std::string manyCells(int count, const std::string& cellOf) {
 }  // namespace
 
 TEST_F(HostileLevelTest, hostileFilesNeverCrashAndLeaveAConsistentBoard) {
+    quill::test::ExpectLog expect("chapter: level file");
     const std::string stage = R"({"leixingtype":1,"qiushu":5,"shijian":9,"map":[)";
     struct Case {
         const char* name;
@@ -127,6 +129,7 @@ TEST_F(HostileLevelTest, aCellGivenManyTimesHoldsOneBallAndOneSprite) {
 }
 
 TEST_F(HostileLevelTest, aShotGivenACellOffTheBoardIsDroppedWithoutAWrite) {
+    quill::test::ExpectLog expect("play: no free cell at");
     PhysicsScene* p = play(levelJson(1, {{1, 0, 0, 0}, {1, 0, 1, 10}}));
     start(p);
     struct Case {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "tests/game/play/ShootFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace playtest;
 
@@ -41,6 +42,7 @@ TEST_F(LauncherTest, theLevelListIsDealtFirstThenTheLowestColoursOfTheColumns) {
 }
 
 TEST_F(LauncherTest, aLauncherListOfThreeIsDealtInOrderAndABadEntryFallsBackToAColour) {
+    quill::test::ExpectLog expect("is 99, not a ball that can be shot");
     captureLog();
     PhysicsScene* p = startLevel(levelWithLauncher(0, {{1, 0, 0, 0}}, {3, 4, 99}));
     EXPECT_EQ(p->getReadBallType(), 3);

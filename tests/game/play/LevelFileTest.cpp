@@ -9,6 +9,7 @@
 #include "game/play/ChapterManager.h"
 #include "game/play/PlayScene.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace playtest;
 
@@ -26,6 +27,7 @@ const char* kTwoStages = R"({"level":[
 }  // namespace
 
 TEST_F(LevelFileTest, stagesAppendTheirCellsAndTheLastOneReadGivesKindAndLimits) {
+    quill::test::ExpectLog expect("lacks an integer");
     struct Case {
         const char* name;
         std::string text;
@@ -73,6 +75,7 @@ TEST_F(LevelFileTest, stagesAppendTheirCellsAndTheLastOneReadGivesKindAndLimits)
 }
 
 TEST_F(LevelFileTest, unreadableFilesLeaveTheRecordZeroedWithOneLogLine) {
+    quill::test::ExpectLog expect("the board stays empty");
     struct Case {
         const char* name;
         std::string text;
@@ -105,6 +108,7 @@ TEST_F(LevelFileTest, unreadableFilesLeaveTheRecordZeroedWithOneLogLine) {
 }
 
 TEST_F(LevelFileTest, cellsOffTheBoardAndNonIntegerValuesAreSkippedInOneLine) {
+    quill::test::ExpectLog expect("chapter: level file");
     captureLog();
     ChapterManager m;
     m.getJsonFromString(R"({"level":[{"leixingtype":0,"qiushu":5,"shijian":0,"map":[
@@ -242,6 +246,7 @@ TEST_F(LevelFileTest, spritesAreHeldOncePerTopColumnInTheSpriteStageOnly) {
 }
 
 TEST_F(LevelFileTest, aMissingOrBrokenFileStartsPlayOnAnEmptyBoard) {
+    quill::test::ExpectLog expect("the board stays empty");
     captureLog();
     PhysicsScene* p = playWritten(40);  // no level41.json
     ASSERT_NE(p, nullptr);

@@ -6,6 +6,7 @@
 
 #include "engine/physics/PhysicsBody.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace playtest;
 using quill::Ref;
@@ -218,6 +219,7 @@ TEST_F(MatchingTest, whatIsCutLooseFallsExceptRescuedBirdsAndCoins) {
 }
 
 TEST_F(MatchingTest, aShotIsNeverStoredOverABallAlreadyInItsCell) {
+    quill::test::ExpectLog expect("play: no free cell at");
     PhysicsScene* p = startLevel(1, {{2, 0, 0, 0}, {1, 0, 0, 1}});
     captureLog();
     Ref<Ball> stored = p->getMapBall(0, 0);

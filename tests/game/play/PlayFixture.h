@@ -9,7 +9,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioEngine.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +17,9 @@
 #include "game/data/GameData.h"
 #include "game/play/Ball.h"
 #include "game/play/PhysicsScene.h"
+#include "tests/support/BirdFiles.h"
+#include "tests/support/ExpectLog.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace playtest {
 
@@ -43,7 +45,7 @@ inline std::string levelJson(int kind, const std::vector<Cell>& cells, int balls
 }
 
 // A play scene on the real engine: headless harness, real physics world,
-// the game's atlases from the build's assets, level files written into the
+// the game's atlases from the build's assets, level files and the birds in the
 // harness's writable directory, and a silent audio engine that records.
 struct PlayFixture : ::testing::Test {
     std::unique_ptr<quill::HeadlessHarness> h;
@@ -57,6 +59,7 @@ struct PlayFixture : ::testing::Test {
     void SetUp() override {
         GameData::destroyInstance();
         h = std::make_unique<quill::HeadlessHarness>();
+        quill::test::installBirds(h->writableDir());
         auto engine = std::make_unique<quill::NullAudioEngine>();
         audio = engine.get();
         quill::AudioEngine::setInstance(std::move(engine));

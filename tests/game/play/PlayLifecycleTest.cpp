@@ -10,6 +10,7 @@
 
 #include "game/playui/UIGuideLayer.h"
 #include "tests/game/play/ShootFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace playtest;
 
@@ -25,6 +26,8 @@ struct PlayLifecycleTest : ShootFixture {
 }  // namespace
 
 TEST_F(PlayLifecycleTest, theHudShowsTheCountersAndPropsOfTheStageKind) {
+    // The cell {4, 5, 0, 3} has cover 5, which is no cover.
+    quill::test::ExpectLog expect("1 unknown cover(s) read as plain");
     struct Case {
         int kind;
         bool counters;

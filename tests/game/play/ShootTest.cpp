@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/game/play/ShootFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace playtest;
 using quill::Vec2;
@@ -154,6 +155,7 @@ TEST_F(ShootTest, aHitBallWithNoFreeNeighbourSendsTheShotToTheNearestEmptyCellNe
 }
 
 TEST_F(ShootTest, aLandingNeverOverwritesAStoredBall) {
+    quill::test::ExpectLog expect("play: no free cell at");
     PhysicsScene* p = startLevel(levelJson(0, {{3, 0, 0, 4}, {2, 0, 0, 6}}));
     Ball* stored = p->getMapBall(0, 4);
     land(p, BALL_COLOR_1, 0, 4);

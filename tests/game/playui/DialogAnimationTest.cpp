@@ -4,6 +4,7 @@
 
 #include "game/playui/DialogAnimation.h"
 #include "tests/game/playui/PlayUiFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using playuitest::PlayUiFixture;
@@ -115,6 +116,8 @@ TEST_F(DialogAnimationTest, aDialogClosedDuringItsEntranceStillLeavesUpwards) {
 // A dialog without a panel (the win dialog's entrance) only fades its
 // backdrop; nodes that are not there are logged, not touched.
 TEST_F(DialogAnimationTest, withoutAPanelOnlyTheBackdropFades) {
+    quill::test::ExpectLog fall("DialogAnimation: runFallDownAction without a node");
+    quill::test::ExpectLog getUp("DialogAnimation: runGetUpAction without a node");
     Ref<TestDialog> dialog = TestDialog::create({0, 0});
     dialog->setPanel(nullptr);
     dialog->layerAppear(0.5f);

@@ -17,7 +17,6 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -29,6 +28,8 @@
 #include "engine/text/TrueTypeText.h"
 #include "game/app/SceneManage.h"
 #include "game/data/XmlDataMgr.h"
+#include "tests/support/BirdFiles.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace playuitest {
 
@@ -59,6 +60,7 @@ protected:
             o.renderer = std::move(r);
         }
         h = std::make_unique<quill::HeadlessHarness>(std::move(o));
+        quill::test::installBirds(h->writableDir());
         if (savedPaths.empty()) savedPaths = quill::FileUtils::getInstance()->getSearchPaths();
         quill::FileUtils::getInstance()->setSearchPaths({FEATHERPOP_BINARY_DIR "/assets/"});
         SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();

@@ -6,6 +6,7 @@
 #include "engine/ui/Helper.h"
 #include "game/playui/PopupToolsLayer.h"
 #include "tests/game/playui/PlayUiFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using playuitest::PlayUiFixture;
@@ -258,6 +259,8 @@ TEST_F(PopupToolsLayerTest, theToastBackingStaysOnScreenAndHoldsItsText) {
 }
 
 TEST_F(PopupToolsLayerTest, badInputIsLoggedAndHarmless) {
+    quill::test::ExpectLog expect("PopupToolsLayer: ");
+    quill::test::ExpectLog noFont("label: font fonts/missing.ttf not found");
     captureLog();
     EXPECT_EQ(PopupToolsLayer::showDialog(nullptr, "Quit?", kFont), nullptr);
     EXPECT_EQ(PopupToolsLayer::showDialogND(nullptr, "Quit?", kFont, {}), nullptr);

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/playui/TransparentLayer.h"
 #include "tests/game/playui/PlayUiFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using playuitest::PlayUiFixture;
@@ -117,6 +118,7 @@ TEST_F(TransparentLayerTest, theScreenIsShadedAllAroundTheHole) {
 }
 
 TEST_F(TransparentLayerTest, aBadRectangleIsLoggedAndLetsNothingThroughButItsCorner) {
+    quill::test::ExpectLog expect("TransparentLayer: bad clear rectangle");
     captureLog();
     Ref<TransparentLayer> bad = TransparentLayer::create(100, 100, -50, 20);
     ASSERT_TRUE(bad);

@@ -6,6 +6,7 @@
 #include "engine/ui/Helper.h"
 #include "game/playui/UIGuideLayer.h"
 #include "tests/game/playui/PlayUiFixture.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using playuitest::PlayUiFixture;
@@ -114,6 +115,8 @@ TEST_F(UIGuideLayerTest, theCardSettlesOnItsPlace) {
 }
 
 TEST_F(UIGuideLayerTest, withoutItsLayoutThereIsNoCard) {
+    quill::test::ExpectLog notFound("layout res/UIGuideLayer.csb: not found");
+    quill::test::ExpectLog noCard("UIGuideLayer: cannot load");
     captureLog();
     FileUtils::getInstance()->setSearchPaths({h->writableDir()});
     EXPECT_EQ(UIGuideLayer::create(), nullptr);

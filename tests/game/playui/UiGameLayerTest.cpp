@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -27,6 +26,7 @@
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
 #include "game/playui/UiGameLayer.h"
+#include "tests/support/HeadlessHarness.h"
 
 namespace hudtest {
 
@@ -138,6 +138,7 @@ private:
 #include "engine/scene/Layer.h"
 #include "engine/sprites/Sprite.h"
 #include "game/playui/TransparentLayer.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using hudtest::CountingHud;
@@ -277,6 +278,7 @@ TEST_F(UiGameLayerFixture, aScoreThatJumpsPastTwoThresholdsRecordsTheHigherStar)
 // its centre line; the third at the right end. A target of 0 cannot scale
 // the bar and is refused without moving anything.
 TEST_F(UiGameLayerFixture, starMarkersSitAtTheirShareOfTheBar) {
+    quill::test::ExpectLog expect("three-star score 0 is not positive");
     Ref<CountingHud> hud = makeHud(0);
     ASSERT_TRUE(hud);
     hud->setStarScore(250, 600, 1000);
@@ -385,6 +387,7 @@ TEST_F(UiGameLayerFixture, buttonsReachTheirEntryPointsUntilTheMenuIsDisabled) {
 // Presses cost nothing while play cannot take a prop yet; a sender that is
 // no prop slot is logged and ignored.
 TEST_F(UiGameLayerFixture, propPressesSpendNothingAndStrangeSendersAreIgnored) {
+    quill::test::ExpectLog expect("prop button with unknown slot");
     GameData::shared()->pPropsNum_ZhaDan = 2;
     GameData::shared()->pPropsNum_QiCai = 0;
     Ref<CountingHud> hud = makeHud(0);

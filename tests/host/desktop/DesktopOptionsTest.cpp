@@ -7,6 +7,7 @@
 
 #include "engine/platform/Log.h"
 #include "host/desktop/DesktopOptions.h"
+#include "tests/support/ExpectLog.h"
 
 using namespace quill;
 using featherpop::DesktopOptions;
@@ -78,6 +79,7 @@ TEST(DesktopOptions, everyOptionInBothSpellings) {
 }
 
 TEST(DesktopOptions, badArgumentsLogOneLineAndKeepTheDefault) {
+    quill::test::ExpectLog expect("options: ");
     struct Row {
         std::vector<std::string> args;
         const char* why;
@@ -112,6 +114,7 @@ TEST(DesktopOptions, badArgumentsLogOneLineAndKeepTheDefault) {
 }
 
 TEST(DesktopOptions, aBadOptionDoesNotSwallowTheOnesAfterIt) {
+    quill::test::ExpectLog expect("options: ");
     LogCapture log;
     DesktopOptions o =
         DesktopOptions::parse({"--bogus", "--frames", "abc", "--headless", "--size", "600x900"});

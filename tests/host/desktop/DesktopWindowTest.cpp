@@ -7,10 +7,10 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/harness/HeadlessHarness.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "host/desktop/DesktopWindow.h"
+#include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
 using featherpop::DesktopWindow;

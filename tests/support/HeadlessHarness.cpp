@@ -1,4 +1,4 @@
-#include "engine/harness/HeadlessHarness.h"
+#include "tests/support/HeadlessHarness.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,10 +10,10 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/AnimationCache.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TrueTypeText.h"
 
@@ -77,7 +77,9 @@ void HeadlessHarness::runScene(Ref<Scene> scene) {
     }
 }
 
-Scene* HeadlessHarness::scene() const { return Director::getInstance()->getRunningScene(); }
+Scene* HeadlessHarness::scene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
 void HeadlessHarness::runFrames(int n) {
     Director* d = Director::getInstance();
@@ -90,9 +92,15 @@ void HeadlessHarness::runSeconds(double seconds) {
     runFrames(frames);
 }
 
-void HeadlessHarness::touchDown(Vec2 p) { Director::getInstance()->getEventDispatcher()->touchBegan(p); }
-void HeadlessHarness::touchMove(Vec2 p) { Director::getInstance()->getEventDispatcher()->touchMoved(p); }
-void HeadlessHarness::touchUp(Vec2 p) { Director::getInstance()->getEventDispatcher()->touchEnded(p); }
+void HeadlessHarness::touchDown(Vec2 p) {
+    Director::getInstance()->getEventDispatcher()->touchBegan(p);
+}
+void HeadlessHarness::touchMove(Vec2 p) {
+    Director::getInstance()->getEventDispatcher()->touchMoved(p);
+}
+void HeadlessHarness::touchUp(Vec2 p) {
+    Director::getInstance()->getEventDispatcher()->touchEnded(p);
+}
 
 void HeadlessHarness::tap(Vec2 p) {
     touchDown(p);
