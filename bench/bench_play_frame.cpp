@@ -37,7 +37,8 @@ std::string denseBoard() {
             if (!PhysicsScene::isCellOnBoard(line, list)) continue;
             if (n) s += ",";
             s += "{\"type\":" + std::to_string((line / 2 + list / 2) % 5 + 1) +
-                 ",\"addtype\":0,\"line\":" + std::to_string(line) + ",\"list\":" + std::to_string(list) + "}";
+                 ",\"addtype\":0,\"line\":" + std::to_string(line) + ",\"list\":" + std::to_string(list) +
+                 "}";
             ++n;
         }
     return s + "]}]}";
@@ -57,7 +58,8 @@ void playFrame(benchmark::State& state) {
     Ref<Scene> scene = PhysicsScene::createScene();
     h.runScene(scene);
     PhysicsScene* play = SceneManage::shared()->getPhysicsScene();
-    for (int i = 0; i < 600 && play && (play->getBoardState() == 0 || !play->isArrived()); ++i) h.runFrames(1);
+    for (int i = 0; i < 600 && play && (play->getBoardState() == 0 || !play->isArrived()); ++i)
+        h.runFrames(1);
     if (!play || !play->getLoadedBall()) {
         state.SkipWithError("play did not start");
         return;

@@ -80,7 +80,7 @@ void ActionEase::update(double t) {
 }
 
 #define QUILL_DEFINE_EASE(Name, Mirror)                                      \
-    Ref<Name> Name::create(Ref<ActionInterval> inner) {                          \
+    Ref<Name> Name::create(Ref<ActionInterval> inner) {                      \
         if (!inner) {                                                        \
             log(#Name ": there is no action to ease");                       \
             return nullptr;                                                  \
@@ -96,7 +96,7 @@ void ActionEase::update(double t) {
     }
 
 #define QUILL_DEFINE_EASE_WITH(Name, Mirror, param, what, fallback)                    \
-    Ref<Name> Name::create(Ref<ActionInterval> inner, double param) {                      \
+    Ref<Name> Name::create(Ref<ActionInterval> inner, double param) {                  \
         if (!inner) {                                                                  \
             log(#Name ": there is no action to ease");                                 \
             return nullptr;                                                            \

@@ -31,34 +31,34 @@ protected:
     Ref<ActionInterval> inner_;
 };
 
-#define QUILL_DECLARE_EASE(Name)                                    \
-    class Name : public ActionEase {                                \
-    public:                                                         \
-        [[nodiscard]] static Ref<Name> create(Ref<ActionInterval> inner);             \
-        explicit Name(ActionInterval* inner) : ActionEase(inner) {} \
-        Ref<Action> clone() const override;                         \
-        Ref<FiniteTimeAction> reverse() const override;             \
-                                                                    \
-    protected:                                                      \
-        double curve(double t) const override;                      \
+#define QUILL_DECLARE_EASE(Name)                                          \
+    class Name : public ActionEase {                                      \
+    public:                                                               \
+        [[nodiscard]] static Ref<Name> create(Ref<ActionInterval> inner); \
+        explicit Name(ActionInterval* inner) : ActionEase(inner) {}       \
+        Ref<Action> clone() const override;                               \
+        Ref<FiniteTimeAction> reverse() const override;                   \
+                                                                          \
+    protected:                                                            \
+        double curve(double t) const override;                            \
     };
 
 // The parameter is checked at creation: a value that is not a positive number
 // is logged and replaced by the family's default.
-#define QUILL_DECLARE_EASE_WITH(Name, param, getter, fallback)                 \
-    class Name : public ActionEase {                                           \
-    public:                                                                    \
+#define QUILL_DECLARE_EASE_WITH(Name, param, getter, fallback)                                   \
+    class Name : public ActionEase {                                                             \
+    public:                                                                                      \
         [[nodiscard]] static Ref<Name> create(Ref<ActionInterval> inner, double param fallback); \
-        Name(ActionInterval* inner, double param);                             \
-        Ref<Action> clone() const override;                                    \
-        Ref<FiniteTimeAction> reverse() const override;                        \
-        double getter() const { return param##_; }                             \
-                                                                               \
-    protected:                                                                 \
-        double curve(double t) const override;                                 \
-                                                                               \
-    private:                                                                   \
-        double param##_;                                                       \
+        Name(ActionInterval* inner, double param);                                               \
+        Ref<Action> clone() const override;                                                      \
+        Ref<FiniteTimeAction> reverse() const override;                                          \
+        double getter() const { return param##_; }                                               \
+                                                                                                 \
+    protected:                                                                                   \
+        double curve(double t) const override;                                                   \
+                                                                                                 \
+    private:                                                                                     \
+        double param##_;                                                                         \
     };
 
 // t to the power rate: EaseIn(a, 2) is the quadratic ease; a rate that is

@@ -74,7 +74,9 @@ void Director::replaceSceneWithFade(Ref<Scene> scene, float duration, Color3B co
     next_ = TransitionFade::create(duration, scene, colour);
 }
 
-Scene* Director::getRunningScene() const { return running_.get(); }
+Scene* Director::getRunningScene() const {
+    return running_.get();
+}
 
 void Director::setNextScene() {
     Ref<Scene> next = next_;
@@ -100,10 +102,16 @@ void Director::setNextScene() {
     }
 }
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+}
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
 void Director::setBackgroundHandlers(std::function<void()> toBackground, std::function<void()> toForeground) {
     toBackground_ = std::move(toBackground);

@@ -25,7 +25,9 @@ Scheduler::Scheduler() : queue_(new MainThreadQueue) {}
 
 // Every entry is counted per target, so the common case of a node going away
 // with nothing scheduled costs one lookup instead of a scan of every timer.
-void Scheduler::countIn(const void* target) { ++live_[target]; }
+void Scheduler::countIn(const void* target) {
+    ++live_[target];
+}
 
 void Scheduler::kill(bool& dead, const void* target) {
     if (dead) return;
@@ -35,8 +37,12 @@ void Scheduler::kill(bool& dead, const void* target) {
     if (it != live_.end() && --it->second <= 0) live_.erase(it);
 }
 
-bool Scheduler::hasEntries(const void* target) const { return live_.count(target) != 0; }
-Scheduler::~Scheduler() { delete queue_; }
+bool Scheduler::hasEntries(const void* target) const {
+    return live_.count(target) != 0;
+}
+Scheduler::~Scheduler() {
+    delete queue_;
+}
 
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     auto live = [&](const UpdateEntry& e) { return e.target == target && !e.dead; };
@@ -125,9 +131,15 @@ void Scheduler::unscheduleAll() {
     if (!updating_) sweep();
 }
 
-void Scheduler::pauseTarget(void* target) { paused_.insert(target); }
-void Scheduler::resumeTarget(void* target) { paused_.erase(target); }
-bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+void Scheduler::pauseTarget(void* target) {
+    paused_.insert(target);
+}
+void Scheduler::resumeTarget(void* target) {
+    paused_.erase(target);
+}
+bool Scheduler::isTargetPaused(const void* target) const {
+    return paused_.count(target) != 0;
+}
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queue_->mutex);

@@ -35,8 +35,8 @@ public:
     // Fires callback after delay, then every interval, repeat more times
     // (REPEAT_FOREVER for no end). interval 0 fires every frame. Scheduling
     // an existing key again updates its interval and keeps its progress.
-    void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, const void* target) const;
     void unscheduleAllForTarget(void* target);

@@ -18,7 +18,8 @@ void numberInDrawOrder(Node* n, std::unordered_map<const Node*, int>& order, int
     n->sortAllChildren();
     const auto& kids = n->getChildren();
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(kids[i].get(), order, next);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(kids[i].get(), order, next);
     order[n] = next++;
     for (; i < kids.size(); ++i) numberInDrawOrder(kids[i].get(), order, next);
 }
@@ -47,9 +48,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [&](const Record& r) { return r.listener.get() == listener; }),
                      listeners_.end());
-    claimed_.erase(std::remove_if(claimed_.begin(), claimed_.end(),
-                                  [&](const Ref<EventListenerTouchOneByOne>& l) { return l.get() == listener; }),
-                   claimed_.end());
+    claimed_.erase(
+        std::remove_if(claimed_.begin(), claimed_.end(),
+                       [&](const Ref<EventListenerTouchOneByOne>& l) { return l.get() == listener; }),
+        claimed_.end());
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {

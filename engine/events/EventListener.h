@@ -62,7 +62,9 @@ private:
 // touch reaches no listener beneath this one.
 class EventListenerTouchOneByOne : public EventListener {
 public:
-    [[nodiscard]] static Ref<EventListenerTouchOneByOne> create() { return makeRef<EventListenerTouchOneByOne>(); }
+    [[nodiscard]] static Ref<EventListenerTouchOneByOne> create() {
+        return makeRef<EventListenerTouchOneByOne>();
+    }
     EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne) {}
 
     void setSwallowTouches(bool s) { swallow_ = s; }

@@ -38,13 +38,16 @@ void NotificationCenter::postNotification(const std::string& name, RefCounted* o
     for (const Observer& o : observers_)
         if (o.name == name) due.push_back(o.id);
     for (std::uint64_t id : due) {
-        auto it = std::find_if(observers_.begin(), observers_.end(), [&](const Observer& o) { return o.id == id; });
+        auto it =
+            std::find_if(observers_.begin(), observers_.end(), [&](const Observer& o) { return o.id == id; });
         if (it == observers_.end()) continue;
         Handler handler = it->handler;  // copy: the observer may be removed while it runs
         handler(object);
     }
 }
 
-std::size_t NotificationCenter::observerCount() const { return observers_.size(); }
+std::size_t NotificationCenter::observerCount() const {
+    return observers_.size();
+}
 
 }  // namespace quill

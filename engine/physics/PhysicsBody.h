@@ -40,14 +40,16 @@ public:
     [[nodiscard]] static Ref<PhysicsBody> create(PhysicsWorld* world);
     // A dynamic body with one circle.
     [[nodiscard]] static Ref<PhysicsBody> createCircle(PhysicsWorld* world, float radius,
-                                         const PhysicsMaterial& material = {}, Vec2 offset = {});
+                                                       const PhysicsMaterial& material = {},
+                                                       Vec2 offset = {});
     // A static body with one segment.
     [[nodiscard]] static Ref<PhysicsBody> createEdgeSegment(PhysicsWorld* world, Vec2 a, Vec2 b,
-                                              const PhysicsMaterial& material = {}, float thickness = 1.f);
+                                                            const PhysicsMaterial& material = {},
+                                                            float thickness = 1.f);
     // A static body with one edge box centred on offset.
     [[nodiscard]] static Ref<PhysicsBody> createEdgeBox(PhysicsWorld* world, Size size,
-                                          const PhysicsMaterial& material = {}, float thickness = 1.f,
-                                          Vec2 offset = {});
+                                                        const PhysicsMaterial& material = {},
+                                                        float thickness = 1.f, Vec2 offset = {});
 
     explicit PhysicsBody(PhysicsWorld* world);
     ~PhysicsBody() override;

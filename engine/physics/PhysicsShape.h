@@ -28,13 +28,13 @@ public:
     enum class Type : std::uint8_t { Circle, Segment, EdgeBox };
 
     [[nodiscard]] static Ref<PhysicsShape> createCircle(float radius, const PhysicsMaterial& material = {},
-                                          Vec2 offset = {});
+                                                        Vec2 offset = {});
     // Thickness is the full width of the segment; 0 is a line.
     [[nodiscard]] static Ref<PhysicsShape> createSegment(Vec2 a, Vec2 b, const PhysicsMaterial& material = {},
-                                           float thickness = 1.f);
+                                                         float thickness = 1.f);
     // A hollow rectangle of the given outer size, centred on offset.
     [[nodiscard]] static Ref<PhysicsShape> createEdgeBox(Size size, const PhysicsMaterial& material = {},
-                                           float thickness = 1.f, Vec2 offset = {});
+                                                         float thickness = 1.f, Vec2 offset = {});
 
     explicit PhysicsShape(Type type);
     ~PhysicsShape() override;

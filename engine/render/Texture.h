@@ -33,9 +33,10 @@ public:
     // Decodes an encoded image held in memory (PNG, JPEG...). Null with one
     // log line when it cannot be decoded.
     [[nodiscard]] static Ref<Texture> createWithImageData(const std::uint8_t* data, std::size_t size,
-                                            const std::string& name);
+                                                          const std::string& name);
     // Uniform pixels; handy for particles, placeholders and tests.
-    [[nodiscard]] static Ref<Texture> createSolid(int width, int height, Color4B colour, const std::string& name = "");
+    [[nodiscard]] static Ref<Texture> createSolid(int width, int height, Color4B colour,
+                                                  const std::string& name = "");
 
     Texture(const std::string& path, int width, int height);
     explicit Texture(SDL_Surface* rgbaSurface, const std::string& name);

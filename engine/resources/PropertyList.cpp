@@ -23,7 +23,8 @@ PlistValue read(const pugi::xml_node& n, int depth, bool& ok) {
     }
     const char* name = n.name();
     if (!std::strcmp(name, "string")) return PlistValue::makeString(n.text().get());
-    if (!std::strcmp(name, "integer")) return PlistValue::makeInteger(std::strtoll(n.text().get(), nullptr, 10));
+    if (!std::strcmp(name, "integer"))
+        return PlistValue::makeInteger(std::strtoll(n.text().get(), nullptr, 10));
     if (!std::strcmp(name, "real")) return PlistValue::makeReal(std::strtod(n.text().get(), nullptr));
     if (!std::strcmp(name, "true")) return PlistValue::makeBool(true);
     if (!std::strcmp(name, "false")) return PlistValue::makeBool(false);
@@ -92,54 +93,76 @@ PlistValue PlistValue::makeDict(Dict d) {
 
 std::string PlistValue::asString(const std::string& fallback) const {
     switch (type_) {
-        case Type::String: return string_;
-        case Type::Integer: return std::to_string(int_);
-        case Type::Real: return std::to_string(real_);
-        case Type::Bool: return bool_ ? "true" : "false";
-        default: return fallback;
+        case Type::String:
+            return string_;
+        case Type::Integer:
+            return std::to_string(int_);
+        case Type::Real:
+            return std::to_string(real_);
+        case Type::Bool:
+            return bool_ ? "true" : "false";
+        default:
+            return fallback;
     }
 }
 
 std::int64_t PlistValue::asInt(std::int64_t fallback) const {
     switch (type_) {
-        case Type::Integer: return int_;
-        case Type::Real: return static_cast<std::int64_t>(real_);
-        case Type::Bool: return bool_ ? 1 : 0;
+        case Type::Integer:
+            return int_;
+        case Type::Real:
+            return static_cast<std::int64_t>(real_);
+        case Type::Bool:
+            return bool_ ? 1 : 0;
         case Type::String: {
             char* end = nullptr;
             long long v = std::strtoll(string_.c_str(), &end, 10);
             return end != string_.c_str() ? v : fallback;
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
 double PlistValue::asDouble(double fallback) const {
     switch (type_) {
-        case Type::Integer: return static_cast<double>(int_);
-        case Type::Real: return real_;
-        case Type::Bool: return bool_ ? 1.0 : 0.0;
+        case Type::Integer:
+            return static_cast<double>(int_);
+        case Type::Real:
+            return real_;
+        case Type::Bool:
+            return bool_ ? 1.0 : 0.0;
         case Type::String: {
             char* end = nullptr;
             double v = std::strtod(string_.c_str(), &end);
             return end != string_.c_str() ? v : fallback;
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
 bool PlistValue::asBool(bool fallback) const {
     switch (type_) {
-        case Type::Bool: return bool_;
-        case Type::Integer: return int_ != 0;
-        case Type::Real: return real_ != 0.0;
-        case Type::String: return string_ == "true" || string_ == "1";
-        default: return fallback;
+        case Type::Bool:
+            return bool_;
+        case Type::Integer:
+            return int_ != 0;
+        case Type::Real:
+            return real_ != 0.0;
+        case Type::String:
+            return string_ == "true" || string_ == "1";
+        default:
+            return fallback;
     }
 }
 
-const PlistValue::Dict& PlistValue::asDict() const { return dict_ ? *dict_ : kEmptyDict; }
-const PlistValue::Array& PlistValue::asArray() const { return array_ ? *array_ : kEmptyArray; }
+const PlistValue::Dict& PlistValue::asDict() const {
+    return dict_ ? *dict_ : kEmptyDict;
+}
+const PlistValue::Array& PlistValue::asArray() const {
+    return array_ ? *array_ : kEmptyArray;
+}
 
 const PlistValue& PlistValue::operator[](const std::string& key) const {
     if (!dict_) return kEmpty;
@@ -147,7 +170,9 @@ const PlistValue& PlistValue::operator[](const std::string& key) const {
     return it == dict_->end() ? kEmpty : it->second;
 }
 
-bool PlistValue::has(const std::string& key) const { return dict_ && dict_->count(key) != 0; }
+bool PlistValue::has(const std::string& key) const {
+    return dict_ && dict_->count(key) != 0;
+}
 
 PlistValue PropertyList::parse(const std::string& xml, const std::string& source, bool* ok) {
     pugi::xml_document doc;

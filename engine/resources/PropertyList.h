@@ -59,7 +59,8 @@ class PropertyList {
 public:
     // Parses XML text. ok is false (and one line is logged, naming source) for
     // text that is not a property list; the result is then empty.
-    [[nodiscard]] static PlistValue parse(const std::string& xml, const std::string& source, bool* ok = nullptr);
+    [[nodiscard]] static PlistValue parse(const std::string& xml, const std::string& source,
+                                          bool* ok = nullptr);
     // Reads an asset or writable-directory file through FileUtils.
     [[nodiscard]] static PlistValue load(const std::string& filename, bool* ok = nullptr);
 };

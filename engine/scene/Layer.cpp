@@ -5,7 +5,9 @@
 
 namespace quill {
 
-Ref<Layer> Layer::create() { return makeRef<Layer>(); }
+Ref<Layer> Layer::create() {
+    return makeRef<Layer>();
+}
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
@@ -13,7 +15,9 @@ Layer::Layer() {
     setContentSize(Director::getInstance()->getVisibleSize());
 }
 
-Ref<LayerColor> LayerColor::create(Color4B colour) { return makeRef<LayerColor>(colour); }
+Ref<LayerColor> LayerColor::create(Color4B colour) {
+    return makeRef<LayerColor>(colour);
+}
 
 Ref<LayerColor> LayerColor::create(Color4B colour, float width, float height) {
     Ref<LayerColor> l = makeRef<LayerColor>(colour);

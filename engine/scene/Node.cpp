@@ -17,12 +17,20 @@ namespace quill {
 namespace {
 std::uint64_t gNextArrival = 0;
 
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager* actions() { return Director::getInstance()->getActionManager(); }
-EventDispatcher* events() { return Director::getInstance()->getEventDispatcher(); }
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actions() {
+    return Director::getInstance()->getActionManager();
+}
+EventDispatcher* events() {
+    return Director::getInstance()->getEventDispatcher();
+}
 }  // namespace
 
-Ref<Node> Node::create() { return makeRef<Node>(); }
+Ref<Node> Node::create() {
+    return makeRef<Node>();
+}
 
 Node::Node() = default;
 
@@ -39,7 +47,9 @@ Node::~Node() {
 
 // --- geometry -----------------------------------------------------------------
 
-void Node::markTransformDirty() { transformDirty_ = true; }
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+}
 
 void Node::setPosition(Vec2 p) {
     if (p == position_) return;
@@ -64,14 +74,20 @@ void Node::setContentSize(Size s) {
     markTransformDirty();
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
     markTransformDirty();
 }
-void Node::setScaleX(float s) { setScale(s, scaleY_); }
-void Node::setScaleY(float s) { setScale(scaleX_, s); }
+void Node::setScaleX(float s) {
+    setScale(s, scaleY_);
+}
+void Node::setScaleY(float s) {
+    setScale(scaleX_, s);
+}
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
@@ -99,7 +115,9 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return transform_;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -107,12 +125,22 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
-Vec2 Node::convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
-Vec2 Node::convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return getWorldToNodeTransform().apply(world);
+}
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return getNodeToWorldTransform().apply(local);
+}
+Vec2 Node::convertToNodeSpaceAR(Vec2 world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(Vec2 local) const {
+    return convertToWorldSpace(local + getAnchorPointInPoints());
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyRect(Rect{0.f, 0.f, contentSize_.width, contentSize_.height});
@@ -151,7 +179,8 @@ void Node::setColor(Color3B c) {
 }
 
 void Node::updateDisplayedColor(Color3B p) {
-    displayedColor_ = {static_cast<std::uint8_t>(color_.r * p.r / 255), static_cast<std::uint8_t>(color_.g * p.g / 255),
+    displayedColor_ = {static_cast<std::uint8_t>(color_.r * p.r / 255),
+                       static_cast<std::uint8_t>(color_.g * p.g / 255),
                        static_cast<std::uint8_t>(color_.b * p.b / 255)};
     onDisplayedColorChanged();
     Color3B down = cascadeColor_ ? displayedColor_ : Color3B::WHITE;
@@ -165,9 +194,13 @@ void Node::setCascadeColorEnabled(bool e) {
 
 // --- tree -------------------------------------------------------------------------
 
-void Node::addChild(Ref<Node> child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Ref<Node> child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
-void Node::addChild(Ref<Node> child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Ref<Node> child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(Ref<Node> child, int localZOrder, int tag) {
     if (!child) return;
@@ -191,7 +224,8 @@ void Node::insertChild(Node* child, int z) {
     }
     for (const Node* p = this; p; p = p->parent_)
         if (p == child) {
-            log("node: adding '%s' under '%s' would make a cycle; not added", child->name_.c_str(), name_.c_str());
+            log("node: adding '%s' under '%s' would make a cycle; not added", child->name_.c_str(),
+                name_.c_str());
             return;
         }
     children_.push_back(Ref<Node>(child));
@@ -346,11 +380,17 @@ void Node::resume() {
 
 void Node::update(float) {}
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
-void Node::scheduleUpdateWithPriority(int priority) { scheduler()->scheduleUpdate(this, priority, !running_); }
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler()->scheduleUpdate(this, priority, !running_);
+}
 
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
@@ -365,11 +405,17 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), 0.f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler()->isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler()->unscheduleAllForTarget(this);
+}
 
 // --- actions ----------------------------------------------------------------------
 
@@ -378,12 +424,24 @@ Action* Node::runAction(Ref<Action> action) {
     return action;
 }
 
-void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actions()->removeAction(action); }
-void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actions()->removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, this); }
-std::size_t Node::getNumberOfRunningActions() const { return actions()->getNumberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    actions()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actions()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions()->removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    actions()->removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions()->getActionByTag(tag, this);
+}
+std::size_t Node::getNumberOfRunningActions() const {
+    return actions()->getNumberOfRunningActionsInTarget(this);
+}
 
 // --- physics ----------------------------------------------------------------------
 

@@ -6,7 +6,9 @@
 
 namespace quill {
 
-Ref<Scene> Scene::create() { return makeRef<Scene>(); }
+Ref<Scene> Scene::create() {
+    return makeRef<Scene>();
+}
 
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);

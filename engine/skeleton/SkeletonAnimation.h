@@ -32,8 +32,9 @@ public:
 
     // Null and one log line when either file is missing or broken (see
     // docs/skeleton.md). scale multiplies every length of the skeleton.
-    [[nodiscard]] static Ref<SkeletonAnimation> createWithFiles(const std::string& jsonFile, const std::string& atlasFile,
-                                                  float scale = 1.f);
+    [[nodiscard]] static Ref<SkeletonAnimation> createWithFiles(const std::string& jsonFile,
+                                                                const std::string& atlasFile,
+                                                                float scale = 1.f);
     // Shares data already loaded: many birds, one parse.
     [[nodiscard]] static Ref<SkeletonAnimation> createWithData(SkeletonData* data);
 
@@ -95,7 +96,7 @@ private:
     };
 
     [[nodiscard]] Ref<TrackEntry> makeEntry(int trackIndex, const std::string& name, bool loop, float delay,
-                              const char* caller);
+                                            const char* caller);
     void advanceTrack(Track& track, double dt);
     void pushCompletions(TrackEntry* e, double before, double reach);
     void endEntry(TrackEntry* e);

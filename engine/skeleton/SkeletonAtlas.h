@@ -35,7 +35,7 @@ public:
     // The same from text; folder (with a trailing '/', or empty) is where page
     // images are looked for first.
     [[nodiscard]] static Ref<SkeletonAtlas> parse(const std::string& text, const std::string& source,
-                                    const std::string& folder);
+                                                  const std::string& folder);
 
     // -1 when there is no such region.
     int findRegion(const std::string& name) const;

@@ -41,9 +41,10 @@ public:
     // Null and one log line when the file is missing, is not valid JSON, has
     // a value of the wrong kind, names a region the atlas lacks, or its parts
     // form a cycle. scale multiplies every length (positions and images).
-    [[nodiscard]] static Ref<SkeletonData> load(const std::string& jsonFile, SkeletonAtlas* atlas, float scale = 1.f);
-    [[nodiscard]] static Ref<SkeletonData> parse(const std::string& text, const std::string& source, SkeletonAtlas* atlas,
-                                   float scale = 1.f);
+    [[nodiscard]] static Ref<SkeletonData> load(const std::string& jsonFile, SkeletonAtlas* atlas,
+                                                float scale = 1.f);
+    [[nodiscard]] static Ref<SkeletonData> parse(const std::string& text, const std::string& source,
+                                                 SkeletonAtlas* atlas, float scale = 1.f);
 
     // Parents come before their children.
     const std::vector<Part>& getParts() const { return parts_; }

@@ -23,12 +23,12 @@ public:
 
     [[nodiscard]] static Ref<Animation> create();
     // Null frames in the list are dropped.
-    [[nodiscard]] static Ref<Animation> createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, double delayPerUnit,
-                                                 unsigned loops = 1);
+    [[nodiscard]] static Ref<Animation> createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                                               double delayPerUnit, unsigned loops = 1);
     // Frames by name from the sprite frame cache; missing names are dropped
     // and reported in one log line.
     [[nodiscard]] static Ref<Animation> createWithSpriteFrameNames(const std::vector<std::string>& names,
-                                                     double delayPerUnit, unsigned loops = 1);
+                                                                   double delayPerUnit, unsigned loops = 1);
 
     void addSpriteFrame(Ref<SpriteFrame> frame, double delayUnits = 1.0);
     // Logs one line and adds nothing when the name is missing.

@@ -22,7 +22,8 @@ public:
     [[nodiscard]] static Ref<SpriteFrame> create(Ref<Texture> texture);
     // An untrimmed, upright part of the texture.
     [[nodiscard]] static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect);
-    [[nodiscard]] static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
+    [[nodiscard]] static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect, bool rotated, Vec2 offset,
+                                                 Size originalSize);
 
     SpriteFrame(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
 

@@ -36,7 +36,7 @@ public:
     // top to bottom, for consecutive characters from firstChar. Null (and one
     // log line) when the cells do not fit the image.
     [[nodiscard]] static Ref<BitmapFont> createCharMap(Texture* texture, int itemWidth, int itemHeight,
-                                         std::uint32_t firstChar);
+                                                       std::uint32_t firstChar);
     static void purgeCache();
 
     BitmapFont() = default;

@@ -35,16 +35,18 @@ public:
 
     // fontFile goes through FileUtils (an absolute path works too). A width
     // in dimensions wraps lines to it; a height places the block by vAlign.
-    [[nodiscard]] static Ref<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                    Size dimensions = {}, TextHAlignment hAlign = TextHAlignment::Left,
-                                    TextVAlignment vAlign = TextVAlignment::Top);
+    [[nodiscard]] static Ref<Label> createWithTTF(const std::string& text, const std::string& fontFile,
+                                                  float fontSize, Size dimensions = {},
+                                                  TextHAlignment hAlign = TextHAlignment::Left,
+                                                  TextVAlignment vAlign = TextVAlignment::Top);
     [[nodiscard]] static Ref<Label> createWithBMFont(const std::string& fntFile, const std::string& text,
-                                       TextHAlignment hAlign = TextHAlignment::Left,
-                                       float maxLineWidth = 0.f);
+                                                     TextHAlignment hAlign = TextHAlignment::Left,
+                                                     float maxLineWidth = 0.f);
     // Cells of itemWidth x itemHeight points, the first showing startChar.
-    [[nodiscard]] static Ref<Label> createWithCharMap(const std::string& imageFile, int itemWidth, int itemHeight,
-                                        int startChar);
-    [[nodiscard]] static Ref<Label> createWithCharMap(Texture* texture, int itemWidth, int itemHeight, int startChar);
+    [[nodiscard]] static Ref<Label> createWithCharMap(const std::string& imageFile, int itemWidth,
+                                                      int itemHeight, int startChar);
+    [[nodiscard]] static Ref<Label> createWithCharMap(Texture* texture, int itemWidth, int itemHeight,
+                                                      int startChar);
 
     Label();
 

@@ -25,7 +25,8 @@ public:
     [[nodiscard]] static Ref<Button> create();
     // Null (with one log line) when the normal picture cannot be found.
     [[nodiscard]] static Ref<Button> create(const std::string& normal, const std::string& pressed = "",
-                              const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
+                                            const std::string& disabled = "",
+                                            TextureResType type = TextureResType::LOCAL);
     Button();
 
     // Names that are empty leave that look without its own picture. A name

@@ -15,7 +15,8 @@ class ImageView : public Widget {
 public:
     [[nodiscard]] static Ref<ImageView> create();
     // Null (with one log line) when the picture cannot be found.
-    [[nodiscard]] static Ref<ImageView> create(const std::string& image, TextureResType type = TextureResType::LOCAL);
+    [[nodiscard]] static Ref<ImageView> create(const std::string& image,
+                                               TextureResType type = TextureResType::LOCAL);
     ImageView();
 
     // A name that cannot be found logs one line and keeps the current picture.

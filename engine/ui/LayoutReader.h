@@ -30,7 +30,8 @@ public:
     [[nodiscard]] static Ref<Node> createNodeWithFile(const std::string& file);
     // The same from text in memory; source names it in log lines and
     // includes in it are found through the search paths.
-    [[nodiscard]] static Ref<Node> createNodeWithString(const std::string& text, const std::string& source = "(text)");
+    [[nodiscard]] static Ref<Node> createNodeWithString(const std::string& text,
+                                                        const std::string& source = "(text)");
 };
 
 }  // namespace quill::ui

@@ -19,8 +19,9 @@ public:
 
     [[nodiscard]] static Ref<LoadingBar> create();
     // Null (with one log line) when the picture cannot be found.
-    [[nodiscard]] static Ref<LoadingBar> create(const std::string& image, TextureResType type = TextureResType::LOCAL,
-                                  float percent = 0.f);
+    [[nodiscard]] static Ref<LoadingBar> create(const std::string& image,
+                                                TextureResType type = TextureResType::LOCAL,
+                                                float percent = 0.f);
     LoadingBar();
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);

@@ -19,7 +19,7 @@ public:
     // Null (with one log line) without a normal image.
     [[nodiscard]] static Ref<MenuItemSprite> create(Node* normal, Node* pressed, Callback callback = nullptr);
     [[nodiscard]] static Ref<MenuItemSprite> create(Node* normal, Node* pressed, Node* disabled,
-                                      Callback callback = nullptr);
+                                                    Callback callback = nullptr);
     MenuItemSprite(Node* normal, Node* pressed, Node* disabled, Callback callback);
 
     void setNormalImage(Node* image);

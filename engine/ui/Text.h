@@ -14,7 +14,8 @@ class Text : public LabelWidget {
 public:
     [[nodiscard]] static Ref<Text> create();
     // Null when the font cannot be used (the label logged why).
-    [[nodiscard]] static Ref<Text> create(const std::string& text, const std::string& fontFile, float fontSize);
+    [[nodiscard]] static Ref<Text> create(const std::string& text, const std::string& fontFile,
+                                          float fontSize);
     Text();
 
     // A font that cannot be used logs one line; the string waits for a

@@ -13,8 +13,9 @@ class TextAtlas : public LabelWidget {
 public:
     [[nodiscard]] static Ref<TextAtlas> create();
     // Null (with one log line) when the strip cannot be used.
-    [[nodiscard]] static Ref<TextAtlas> create(const std::string& text, const std::string& charMapFile, int itemWidth,
-                                 int itemHeight, const std::string& startCharMap);
+    [[nodiscard]] static Ref<TextAtlas> create(const std::string& text, const std::string& charMapFile,
+                                               int itemWidth, int itemHeight,
+                                               const std::string& startCharMap);
     TextAtlas();
 
     // startCharMap is the first cell's character ("0", or "." for strips that

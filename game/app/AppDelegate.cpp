@@ -39,7 +39,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         GameData::shared()->curLevelIndex = options_.startLevel - 1;
         SceneManage::shared()->replaceToSceneLoadIng(SCENE_TYPE_GAME);
     } else {
-        if (options_.startLevel != 0) log("featherpop: no level %d; starting on the cover", options_.startLevel);
+        if (options_.startLevel != 0)
+            log("featherpop: no level %d; starting on the cover", options_.startLevel);
         SceneManage::shared()->replaceToSceneCover();
     }
 }

@@ -5,7 +5,9 @@
 
 namespace {
 MusicHelper* gShared = nullptr;
-quill::AudioEngine* audio() { return quill::AudioEngine::getInstance(); }
+quill::AudioEngine* audio() {
+    return quill::AudioEngine::getInstance();
+}
 }  // namespace
 
 MusicHelper* MusicHelper::shared() {
@@ -19,9 +21,9 @@ void MusicHelper::purgeShared() {
 }
 
 MusicHelper::MusicHelper()
-    : effects_{"sound/ballblast.mp3",       "sound/ballhit.mp3", "sound/fail.mp3",
-               "sound/great.mp3",           "sound/lighting_short.mp3", "sound/sfx_lightning.wav",
-               "sound/shit.wav",            "sound/success.mp3", "sound/ConsumeLife.mp3"},
+    : effects_{"sound/ballblast.mp3", "sound/ballhit.mp3",        "sound/fail.mp3",
+               "sound/great.mp3",     "sound/lighting_short.mp3", "sound/sfx_lightning.wav",
+               "sound/shit.wav",      "sound/success.mp3",        "sound/ConsumeLife.mp3"},
       music_{"sound/mainBG.mp3"} {}
 
 void MusicHelper::playMusic(const char* path, bool loop) {
@@ -33,17 +35,25 @@ void MusicHelper::playMusic(const char* path, bool loop) {
     }
 }
 
-void MusicHelper::pauseMusic() { audio()->setBackgroundMusicVolume(0.f); }
+void MusicHelper::pauseMusic() {
+    audio()->setBackgroundMusicVolume(0.f);
+}
 
 void MusicHelper::resumeMusic() {
     if (GameData::shared()->musicSwitch) audio()->setBackgroundMusicVolume(1.f);
 }
 
-void MusicHelper::stopMusic(bool release) { audio()->stopBackgroundMusic(release); }
+void MusicHelper::stopMusic(bool release) {
+    audio()->stopBackgroundMusic(release);
+}
 
-void MusicHelper::loadMusic(const char* path) { audio()->preloadBackgroundMusic(path); }
+void MusicHelper::loadMusic(const char* path) {
+    audio()->preloadBackgroundMusic(path);
+}
 
-void MusicHelper::unLoadMusic() { audio()->stopBackgroundMusic(true); }
+void MusicHelper::unLoadMusic() {
+    audio()->stopBackgroundMusic(true);
+}
 
 void MusicHelper::playEffect(const char* path, bool loop) {
     if (!GameData::shared()->voiceSwitch) return;

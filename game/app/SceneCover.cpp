@@ -17,7 +17,9 @@
 
 using namespace quill;
 
-Ref<Scene> SceneCover::createScene() { return create(); }
+Ref<Scene> SceneCover::createScene() {
+    return create();
+}
 
 Ref<SceneCover> SceneCover::create() {
     auto cover = makeRef<SceneCover>();
@@ -46,7 +48,8 @@ bool SceneCover::init() {
         if (item) {
             item->setName("start");
             item->setPosition(kStartX, kStartY);
-            item->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.2, 1.1f), ScaleTo::create(0.2, 1.f))));
+            item->runAction(RepeatForever::create(
+                Sequence::create(ScaleTo::create(0.2, 1.1f), ScaleTo::create(0.2, 1.f))));
             Ref<Menu> menu = Menu::create({item.get()});
             menu->setPosition(0, 0);
             addChild(menu, 5);
@@ -80,4 +83,6 @@ void SceneCover::menuStartCallback() {
     scenes->replaceToSceneLoadIng(SCENE_TYPE_CHAPTER);
 }
 
-void SceneCover::writeState(nlohmann::json& out) const { out["scene"] = "cover"; }
+void SceneCover::writeState(nlohmann::json& out) const {
+    out["scene"] = "cover";
+}

@@ -13,10 +13,16 @@ namespace {
 int gTarget = SCENE_TYPE_COVER;
 }
 
-void SceneLoading::setTarget(int target) { gTarget = target; }
-int SceneLoading::getTarget() { return gTarget; }
+void SceneLoading::setTarget(int target) {
+    gTarget = target;
+}
+int SceneLoading::getTarget() {
+    return gTarget;
+}
 
-Ref<Scene> SceneLoading::createScene() { return create(); }
+Ref<Scene> SceneLoading::createScene() {
+    return create();
+}
 
 Ref<SceneLoading> SceneLoading::create() {
     auto s = makeRef<SceneLoading>();
@@ -26,7 +32,8 @@ Ref<SceneLoading> SceneLoading::create() {
 bool SceneLoading::init() {
     target_ = gTarget;
     Size visible = Director::getInstance()->getVisibleSize();
-    if (auto anim = SkeletonAnimation::createWithFiles("spine/loading01.json", "spine/loading01.atlas", 1.f)) {
+    if (auto anim =
+            SkeletonAnimation::createWithFiles("spine/loading01.json", "spine/loading01.atlas", 1.f)) {
         anim->setPosition(visible.width / 2, visible.height / 2);
         anim->setAnimation(0, "animation", true);
         anim->setName("loading");
@@ -54,7 +61,9 @@ void SceneLoading::update(float) {
     }
 }
 
-void SceneLoading::enterGame() { SceneManage::shared()->replaceToChapter(); }
+void SceneLoading::enterGame() {
+    SceneManage::shared()->replaceToChapter();
+}
 
 void SceneLoading::writeState(nlohmann::json& out) const {
     out["scene"] = "loading";

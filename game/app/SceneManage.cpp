@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/AnimationCache.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "game/app/SceneCover.h"
 #include "game/app/SceneLoading.h"
 
@@ -14,15 +14,16 @@ using quill::Ref;
 using quill::Scene;
 
 namespace {
-const char* const kAtlases[] = {"img/texture",  "img/goldTexture", "img/plistGift", "img/plistGuide",
-                                "img/plistUi",  "img/plistUi1",    "img/plistUi2"};
+const char* const kAtlases[] = {"img/texture", "img/goldTexture", "img/plistGift", "img/plistGuide",
+                                "img/plistUi", "img/plistUi1",    "img/plistUi2"};
 
 // A named frame animation rebuilt from frame names; frames missing from the
 // atlases are dropped with one log line by the animation itself.
 void rebuildAnimation(const char* name, const std::vector<std::string>& frames, double delay) {
     auto* cache = quill::AnimationCache::getInstance();
     cache->removeAnimation(name);
-    if (auto anim = quill::Animation::createWithSpriteFrameNames(frames, delay, 1)) cache->addAnimation(anim, name);
+    if (auto anim = quill::Animation::createWithSpriteFrameNames(frames, delay, 1))
+        cache->addAnimation(anim, name);
 }
 
 std::vector<std::string> numberedNames(const char* shortPattern, const char* longPattern, int count) {
@@ -48,24 +49,32 @@ void SceneManage::setSceneBuilder(SCENE_TYPE target, SceneBuilder builder) {
 
 bool SceneManage::hasSceneBuilder(SCENE_TYPE target) const {
     switch (target) {
-        case SCENE_TYPE_COVER: return true;
-        case SCENE_TYPE_CHAPTER: return static_cast<bool>(mapBuilder_);
-        case SCENE_TYPE_GAME: return static_cast<bool>(playBuilder_);
+        case SCENE_TYPE_COVER:
+            return true;
+        case SCENE_TYPE_CHAPTER:
+            return static_cast<bool>(mapBuilder_);
+        case SCENE_TYPE_GAME:
+            return static_cast<bool>(playBuilder_);
     }
     return false;
 }
 
 Ref<Scene> SceneManage::buildScene(int target) const {
     switch (target) {
-        case SCENE_TYPE_COVER: return SceneCover::createScene();
-        case SCENE_TYPE_CHAPTER: return mapBuilder_ ? mapBuilder_() : nullptr;
-        case SCENE_TYPE_GAME: return playBuilder_ ? playBuilder_() : nullptr;
-        default: return nullptr;
+        case SCENE_TYPE_COVER:
+            return SceneCover::createScene();
+        case SCENE_TYPE_CHAPTER:
+            return mapBuilder_ ? mapBuilder_() : nullptr;
+        case SCENE_TYPE_GAME:
+            return playBuilder_ ? playBuilder_() : nullptr;
+        default:
+            return nullptr;
     }
 }
 
 void SceneManage::replaceToSceneCover() {
-    if (Ref<Scene> s = SceneCover::createScene()) quill::Director::getInstance()->replaceSceneWithFade(s, kFadeSeconds);
+    if (Ref<Scene> s = SceneCover::createScene())
+        quill::Director::getInstance()->replaceSceneWithFade(s, kFadeSeconds);
 }
 
 void SceneManage::replaceToSceneLoadIng(SCENE_TYPE target) {

@@ -193,9 +193,12 @@ const IntField kIntFields[] = {
     {"pMeiRiJinBiMoShiChances", &GameData::pMeiRiJinBiMoShiChances},
 };
 const BoolField kBoolFields[] = {
-    {"musicSwitch", &GameData::musicSwitch},   {"voiceSwitch", &GameData::voiceSwitch},
-    {"pGuide", &GameData::pGuide},             {"pGuideBaoQi", &GameData::pGuideBaoQi},
-    {"pGuideZhaDan", &GameData::pGuideZhaDan}, {"pGuideMiaoZhun", &GameData::pGuideMiaoZhun},
+    {"musicSwitch", &GameData::musicSwitch},
+    {"voiceSwitch", &GameData::voiceSwitch},
+    {"pGuide", &GameData::pGuide},
+    {"pGuideBaoQi", &GameData::pGuideBaoQi},
+    {"pGuideZhaDan", &GameData::pGuideZhaDan},
+    {"pGuideMiaoZhun", &GameData::pGuideMiaoZhun},
     {"pGuideHuanQiu", &GameData::pGuideHuanQiu},
 };
 }  // namespace

@@ -53,10 +53,11 @@ public:
     // The factories behind them: a popup of that kind for parent's
     // callbacks, built from the class-wide text and font. Null (logged) for
     // a kind that is neither 11 nor 12.
-    [[nodiscard]] static quill::Ref<PopupToolsLayer> createInner(quill::Node* parent, TouchCallback okCallback,
-                                                   TouchCallback cancelCallback, int kind);
-    [[nodiscard]] static quill::Ref<PopupToolsLayer> createInnerND(quill::Node* parent, NodeDataCallback callback,
-                                                     int kind);
+    [[nodiscard]] static quill::Ref<PopupToolsLayer> createInner(quill::Node* parent,
+                                                                 TouchCallback okCallback,
+                                                                 TouchCallback cancelCallback, int kind);
+    [[nodiscard]] static quill::Ref<PopupToolsLayer> createInnerND(quill::Node* parent,
+                                                                   NodeDataCallback callback, int kind);
 
     // Class-wide: the popup made last while it lives, the message and font
     // of the next popup, the toast time.

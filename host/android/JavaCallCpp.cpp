@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "engine/core/Director.h"
-#include "game/app/AppDelegate.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/HostEvent.h"
 #include "host/android/JniGuard.h"
 #include "host/android/JniHostCalls.h"

@@ -28,9 +28,9 @@ struct Context {
 
 struct RecipeDef {
     std::string name;
-    std::string sourceFile;             // __FILE__ of the recipe, part of its fingerprint
-    std::vector<std::string> inputs;    // files or folders under assets/ it reads
-    std::vector<std::string> outputs;   // asset names it writes (checked to exist)
+    std::string sourceFile;            // __FILE__ of the recipe, part of its fingerprint
+    std::vector<std::string> inputs;   // files or folders under assets/ it reads
+    std::vector<std::string> outputs;  // asset names it writes (checked to exist)
     std::function<bool(const Context&)> build;
 };
 
@@ -54,7 +54,6 @@ struct RecipeRegistrar {
 #define CONTENT_CONCAT(a, b) CONTENT_CONCAT_INNER(a, b)
 // CONTENT_RECIPE("balls", {inputs}, {outputs}, [](const content::Context& c) { ...; return true; });
 // The build function comes last so its commas need no extra parentheses.
-#define CONTENT_RECIPE(name, inputs, outputs, ...)                                             \
-    static content::RecipeRegistrar CONTENT_CONCAT(contentRecipe_, __LINE__)(                  \
-        content::RecipeDef{name, __FILE__, std::vector<std::string> inputs,                    \
-                           std::vector<std::string> outputs, __VA_ARGS__})
+#define CONTENT_RECIPE(name, inputs, outputs, ...)                                               \
+    static content::RecipeRegistrar CONTENT_CONCAT(contentRecipe_, __LINE__)(content::RecipeDef{ \
+        name, __FILE__, std::vector<std::string> inputs, std::vector<std::string> outputs, __VA_ARGS__})

@@ -11,7 +11,9 @@
 
 namespace content {
 
-Sound::Sound(double seconds) { resize(seconds); }
+Sound::Sound(double seconds) {
+    resize(seconds);
+}
 
 void Sound::resize(double seconds) {
     std::size_t n = static_cast<std::size_t>(std::max(0.0, seconds) * kRate);
@@ -19,7 +21,9 @@ void Sound::resize(double seconds) {
     right_.resize(n, 0.f);
 }
 
-double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double midiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 namespace {
 double envelope(double t, double length, double attack, double release) {
@@ -30,10 +34,14 @@ double envelope(double t, double length, double attack, double release) {
 double waveAt(Sound::Wave w, double phase) {
     double p = phase - std::floor(phase);
     switch (w) {
-        case Sound::Wave::Sine: return std::sin(2 * M_PI * p);
-        case Sound::Wave::Triangle: return 4 * std::fabs(p - 0.5) - 1;
-        case Sound::Wave::Square: return p < 0.5 ? 0.6 : -0.6;
-        case Sound::Wave::Saw: return (2 * p - 1) * 0.6;
+        case Sound::Wave::Sine:
+            return std::sin(2 * M_PI * p);
+        case Sound::Wave::Triangle:
+            return 4 * std::fabs(p - 0.5) - 1;
+        case Sound::Wave::Square:
+            return p < 0.5 ? 0.6 : -0.6;
+        case Sound::Wave::Saw:
+            return (2 * p - 1) * 0.6;
     }
     return 0;
 }
@@ -57,7 +65,8 @@ void Sound::tone(double start, double length, double f0, double f1, double amp, 
     }
 }
 
-void Sound::noise(double start, double length, double amp, double cutoff, double attack, double release, double pan) {
+void Sound::noise(double start, double length, double amp, double cutoff, double attack, double release,
+                  double pan) {
     if (start + length > seconds()) resize(start + length);
     std::size_t s0 = static_cast<std::size_t>(start * kRate);
     std::size_t n = static_cast<std::size_t>(length * kRate);
@@ -95,9 +104,15 @@ void Sound::normalize(double peak) {
 }
 
 namespace {
-std::int16_t toPcm(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f)); }
-void put32(std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); }
-void put16(std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); }
+std::int16_t toPcm(float v) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f));
+}
+void put32(std::ofstream& o, std::uint32_t v) {
+    o.write(reinterpret_cast<const char*>(&v), 4);
+}
+void put16(std::ofstream& o, std::uint16_t v) {
+    o.write(reinterpret_cast<const char*>(&v), 2);
+}
 }  // namespace
 
 bool Sound::writeWav(const std::filesystem::path& path) const {
@@ -145,7 +160,8 @@ bool Sound::writeMp3(const std::filesystem::path& path, int kbps) const {
     std::vector<unsigned char> mp3(frames() * 5 / 4 + 7200 + 8192);
     int bytes = lame_encode_buffer(lame, l.data(), r.data(), static_cast<int>(frames()), mp3.data(),
                                    static_cast<int>(mp3.size()));
-    int tail = bytes < 0 ? -1 : lame_encode_flush(lame, mp3.data() + bytes, static_cast<int>(mp3.size()) - bytes);
+    int tail =
+        bytes < 0 ? -1 : lame_encode_flush(lame, mp3.data() + bytes, static_cast<int>(mp3.size()) - bytes);
     std::vector<unsigned char> tag(2880);
     std::size_t tagBytes = tail < 0 ? 0 : lame_get_lametag_frame(lame, tag.data(), tag.size());
     lame_close(lame);

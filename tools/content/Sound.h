@@ -24,8 +24,8 @@ public:
     void tone(double start, double length, double f0, double f1, double amp, Wave wave = Wave::Sine,
               double attack = 0.005, double release = 0.05, double pan = 0.0);
     // Filtered white noise (a one-pole low pass at cutoff Hz), for pops and whooshes.
-    void noise(double start, double length, double amp, double cutoff, double attack = 0.002, double release = 0.1,
-               double pan = 0.0);
+    void noise(double start, double length, double amp, double cutoff, double attack = 0.002,
+               double release = 0.1, double pan = 0.0);
     void mix(const Sound& other, double start, double gain = 1.0);
     // Scales so the loudest sample sits at peak (0..1).
     void normalize(double peak = 0.9);

@@ -51,8 +51,9 @@ std::vector<EaseCase> allEases() {
          Kind::in, Shape::dips},
         {"EaseElasticOut", [](Ref<ActionInterval> a) -> Ref<ActionEase> { return EaseElasticOut::create(a); },
          Kind::out, Shape::overshoots},
-        {"EaseElasticInOut", [](Ref<ActionInterval> a) -> Ref<ActionEase> { return EaseElasticInOut::create(a); },
-         Kind::inOut, Shape::both},
+        {"EaseElasticInOut",
+         [](Ref<ActionInterval> a) -> Ref<ActionEase> { return EaseElasticInOut::create(a); }, Kind::inOut,
+         Shape::both},
     };
 }
 

@@ -104,9 +104,8 @@ TEST_F(SchedulerTest, anUpdateMayRemoveItselfAndOthersSafely) {
 
 TEST_F(SchedulerTest, functionsQueuedFromAnotherThreadRunAtTheStartOfTheNextFrame) {
     int ran = 0;
-    std::thread t([&] {
-        Director::getInstance()->getScheduler()->performFunctionInMainThread([&] { ++ran; });
-    });
+    std::thread t(
+        [&] { Director::getInstance()->getScheduler()->performFunctionInMainThread([&] { ++ran; }); });
     t.join();
     EXPECT_EQ(ran, 0);
     Director::getInstance()->pause();  // host answers must land even while paused

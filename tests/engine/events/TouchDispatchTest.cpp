@@ -57,7 +57,7 @@ TEST_F(TouchTest, aSwallowingDialogOnTopTakesTheTouchAndTheLayerBeneathGetsNothi
 TEST_F(TouchTest, drawOrderNotAdditionOrderDecidesWhoHearsFirst) {
     auto top = makeRef<TouchLayer>(true, true);
     auto bottom = makeRef<TouchLayer>(true, true);
-    scene->addChild(top, 5);     // added first but drawn last
+    scene->addChild(top, 5);  // added first but drawn last
     scene->addChild(bottom, 1);
     h.tap({10, 10});
     EXPECT_EQ(top->heard, "be");

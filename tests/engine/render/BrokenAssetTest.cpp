@@ -35,7 +35,8 @@ std::string frame(const char* name, int x, int y, int w, int h) {
 // default, and the frame after it still draws.
 TEST(BrokenAssets, eachLogsOneLineAndLeavesNoObjectOrAnEmptyOne) {
     auto expect = quill::test::ExpectLog::regex(
-        "^(plist|atlas|texture cache|texture|sprite|bitmap font|label|text|char map|draw node|progress timer): ");
+        "^(plist|atlas|texture cache|texture|sprite|bitmap font|label|text|char map|draw node|progress "
+        "timer): ");
     struct Case {
         const char* name;
         // Writes files into the directory, then makes the call; returns

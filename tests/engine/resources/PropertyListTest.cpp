@@ -53,7 +53,7 @@ TEST(PropertyList, brokenInputGivesAnEmptyValueAndOneLogLine) {
         "",
         "<plist><dict><key>a</key><integer>1</integer>",  // truncated
         "not xml at all \x01\x02",
-        "<html><body/></html>",                          // no plist element
+        "<html><body/></html>",  // no plist element
         deep,
     };
     for (const std::string& text : cases) {

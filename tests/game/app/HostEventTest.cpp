@@ -34,8 +34,8 @@ public:
 
     void adPayCallback(quill::Node* node, void* data) {
         GameData* d = GameData::shared();
-        Answer a{node, data != nullptr, HostEvent::getEvent(), d->pJinbiNumber, d->pLifeNumber,
-                 saved("pJinbiNumber"), saved("pLifeNumber")};
+        Answer a{node,           data != nullptr,       HostEvent::getEvent(), d->pJinbiNumber,
+                 d->pLifeNumber, saved("pJinbiNumber"), saved("pLifeNumber")};
         // Whatever the screen does first (asking again, say), it then keeps
         // the outcome in its own members.
         if (onAnswer) onAnswer();

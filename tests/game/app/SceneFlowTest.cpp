@@ -138,7 +138,8 @@ TEST_F(SceneFlowTest, voiceOffPlaysNoEffectNotEvenALoopingOne) {
 }
 
 TEST_F(SceneFlowTest, theCoverStartsTheMusicLoadsTheTablesAndItsButtonLeadsToTheMapLoading) {
-    SceneManage::shared()->setSceneBuilder(SCENE_TYPE_CHAPTER, [] { return Ref<Scene>(makeRef<ProbeScene>()); });
+    SceneManage::shared()->setSceneBuilder(SCENE_TYPE_CHAPTER,
+                                           [] { return Ref<Scene>(makeRef<ProbeScene>()); });
     AppDelegate::create({})->applicationDidFinishLaunching();
     h->runFrames(1);
     ASSERT_NE(dynamic_cast<SceneCover*>(h->scene()), nullptr);

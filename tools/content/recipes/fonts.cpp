@@ -10,8 +10,10 @@ namespace fs = std::filesystem;
 
 CONTENT_RECIPE("fonts", ({}), ({"fonts/Marker Felt.ttf", "fonts/plantc.ttf"}), [](const content::Context& c) {
     std::error_code ec;
-    fs::copy_file(content::titleFontFile(), c.out("fonts/Marker Felt.ttf"), fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(content::titleFontFile(), c.out("fonts/Marker Felt.ttf"),
+                  fs::copy_options::overwrite_existing, ec);
     if (ec) return false;
-    fs::copy_file(content::bodyFontFile(), c.out("fonts/plantc.ttf"), fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(content::bodyFontFile(), c.out("fonts/plantc.ttf"), fs::copy_options::overwrite_existing,
+                  ec);
     return !ec;
 });

@@ -359,9 +359,11 @@ void drawCrest(skel::Skeleton& s, const BirdLook& L) {
                 cairo_set_line_width(cr, 2.0);
                 cairo_stroke(cr);
             });
-            for (auto [name, type] : {std::pair{"pom_pink", 6}, std::pair{"pom_yellow", 2}, std::pair{"pom_blue", 4}})
-                s.region(name, 14, 14,
-                         [colour = content::ballColour(type)](Canvas& c) { c.glossyBall(0, 0, 6.2, colour); });
+            for (auto [name, type] :
+                 {std::pair{"pom_pink", 6}, std::pair{"pom_yellow", 2}, std::pair{"pom_blue", 4}})
+                s.region(name, 14, 14, [colour = content::ballColour(type)](Canvas& c) {
+                    c.glossyBall(0, 0, 6.2, colour);
+                });
             break;
     }
 }

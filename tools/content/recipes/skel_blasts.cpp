@@ -17,7 +17,6 @@ using skel::Rgba;
 
 using content::kPi;
 
-
 // A cartoon puff: overlapping circles as one shape. The outline is stroked
 // first and the fill laid over it, so only the outer edge keeps a line.
 void puff(const Canvas& c, double r, Rgba colour, double outlineWidth) {

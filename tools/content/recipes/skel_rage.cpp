@@ -272,13 +272,12 @@ void hues(skel::Skeleton& s) {
 
 }  // namespace
 
-CONTENT_RECIPE("skel-baoqi2", ({}), (skel::outputsOf("baoqi2")),
-               [](const content::Context& c) {
-                   skel::Skeleton s("baoqi2");
-                   draw(s);
-                   rig(s);
-                   fire(s);
-                   volt(s);
-                   hues(s);
-                   return s.write(c);
-               });
+CONTENT_RECIPE("skel-baoqi2", ({}), (skel::outputsOf("baoqi2")), [](const content::Context& c) {
+    skel::Skeleton s("baoqi2");
+    draw(s);
+    rig(s);
+    fire(s);
+    volt(s);
+    hues(s);
+    return s.write(c);
+});
