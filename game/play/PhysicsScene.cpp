@@ -378,10 +378,10 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["pointsPerBall"] = scoring_.getPointsPerBall();
     out["comboPending"] = scoring_.isComboPending();
     out["gameOver"] = isGameOver();
-    out["paused"] = paused_;
-    out["pausedTotal"] = pausedTotal_;
+    out["paused"] = clock_.isPaused();
+    out["pausedTotal"] = clock_.getPausedTotal();
     out["gameType"] = chapter_.leixingtype;
-    out["remainingTime"] = remainingTime_;
+    out["remainingTime"] = clock_.getRemainingTime();
     out["birdState"] = launcherBird_.getState();
     out["rageBar"] = rageBar_ != nullptr;
     out["guideTip"] = guideTip_ != nullptr;
@@ -399,8 +399,8 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["specialShot"] = scoring_.isSpecialShot();
     out["hitLine"] = hitLine_;
     out["hitType"] = hitType_;
-    out["firstShotMade"] = firstShotMade_;
-    out["extraSeconds"] = extraSeconds_;
+    out["firstShotMade"] = clock_.isFirstShotMade();
+    out["extraSeconds"] = clock_.getExtraSeconds();
     out["speedOffset"] = model_.getSinking().speedOffset;
     out["guideTipKind"] = guideTipKind_;
     out["spritesFreed"] = getJinglingNum();

@@ -27,6 +27,7 @@
 #include "game/play/LauncherBird.h"
 #include "game/play/MapAtt.h"
 #include "game/play/MiaoSpineType.h"
+#include "game/play/PlayClock.h"
 #include "game/play/PlayTurn.h"
 #include "game/play/ScoreKeeper.h"
 #include "game/play/StageKind.h"
@@ -199,12 +200,12 @@ public:
     void gamePause();
     // The pause does not count against the time limit or the speed stage.
     void gameResume();
-    bool isPaused() const { return paused_; }
-    int getPausedTotal() const { return pausedTotal_; }
+    bool isPaused() const { return clock_.isPaused(); }
+    int getPausedTotal() const { return clock_.getPausedTotal(); }
     // Seconds left in kinds 1 and 4 (the level's full time before the first shot).
-    int getRemainingTime() const { return remainingTime_; }
+    int getRemainingTime() const { return clock_.getRemainingTime(); }
     // The time prop and the continue offer add seconds to the limit.
-    void addExtraSeconds(int seconds) { extraSeconds_ += seconds; }
+    void addExtraSeconds(int seconds) { clock_.addExtraSeconds(seconds); }
     // The stage guide card and the tutorial tips; see the frame update.
     void chooseGuide();
     // The spotlight of the aim, swap or bomb tip while it is shown.
@@ -329,8 +330,8 @@ private:
     void updateBoardMovement();
     void updateTimeLimit();
     // A spotlight with its two tip lines from the tips table, left-aligned.
-    [[nodiscard]] quill::Ref<TransparentLayer> makeTip(quill::Rect hole, int firstTip, int secondTip, quill::Vec2 first,
-                                         quill::Vec2 second, bool centred);
+    [[nodiscard]] quill::Ref<TransparentLayer> makeTip(quill::Rect hole, int firstTip, int secondTip,
+                                                       quill::Vec2 first, quill::Vec2 second, bool centred);
     static quill::Ref<quill::Sprite> pulsingHand(quill::Vec2 at);
     void readLevel();
     void setupBoard();
@@ -393,11 +394,7 @@ private:
     int lineMove_ = 0;
     BOARD_STATE boardState_ = BOARD_STATE_BUILT;
     long lastMoveTime_ = 0;
-    bool paused_ = false;
-    int pauseTime_ = 0;
-    int pausedTotal_ = 0;
-    int extraSeconds_ = 0;
-    int remainingTime_ = 0;
+    PlayClock clock_;
     bool moving_ = false;
     int moveTarget_ = 0;
     float moveTargetY_ = 0.f;
@@ -441,9 +438,6 @@ private:
     quill::Ref<Ball> flying_;
     int hitLine_ = 0;
     int hitType_ = 0;
-    int firstShotTime_ = 0;
-    int lastShotTime_ = 0;
-    bool firstShotMade_ = false;
 
     int jingLingFlags_[kLists] = {};
     int jingLingCount_ = 0;

@@ -112,7 +112,7 @@ void PhysicsScene::onEnter() {
     if (speedLine_) speedLine_->setVisible(rules_->sinks());
     if (speedShine_) speedShine_->setVisible(rules_->sinks());
     if (rules_->hasTimeLimit()) {
-        remainingTime_ = chapter_.shijian;
+        clock_.showFullTime(chapter_.shijian);
         if (ui_) {
             ui_->setShengYuTimesValue(chapter_.shijian);
             ui_->setShengYuTimesVisible(true);
@@ -138,10 +138,10 @@ void PhysicsScene::update(float) {
     if (swapArrow_)
         swapArrow_->setVisible(launcher_.getReady() && launcher_.getLoaded() && launcher_.isArrived() &&
                                !isShotInFlight() && launcher_.isCanSwap() && getReadBallType() <= 9);
-    if (isGameOver() || paused_) return;
+    if (isGameOver() || clock_.isPaused()) return;
     chooseGuide();
     // The guide card pauses play in the frame it opens.
-    if (paused_) return;
+    if (clock_.isPaused()) return;
     updateBoardMovement();
     if (rules_->hasTimeLimit()) updateTimeLimit();
     if (aim_ && aim_->isVisible()) updateAimLength();
@@ -150,19 +150,12 @@ void PhysicsScene::update(float) {
 // --- pause ----------------------------------------------------------------------------------------
 
 void PhysicsScene::gamePause() {
-    paused_ = true;
-    pauseTime_ = Tools::getNowTimeSec();
+    clock_.pause(Tools::getNowTimeSec());
 }
 
 void PhysicsScene::gameResume() {
-    if (!paused_) return;  // a second resume must not count the pause twice
-    paused_ = false;
-    if (firstShotMade_) {
-        int length = std::max(0, Tools::getNowTimeSec() - pauseTime_);
-        pausedTotal_ += length;
-        lastShotTime_ += length;
-        lastMoveTime_ += length;
-    }
+    // The pause does not count as waiting for the speed stage's sinking either.
+    lastMoveTime_ += clock_.resume(Tools::getNowTimeSec());
 }
 
 // --- the board's movement and the clock --------------------------------------------------------------
@@ -224,11 +217,10 @@ void PhysicsScene::updateBoardMovement() {
 }
 
 void PhysicsScene::updateTimeLimit() {
-    if (!firstShotMade_) return;
-    remainingTime_ = std::max(
-        0, chapter_.shijian + extraSeconds_ + firstShotTime_ + pausedTotal_ - Tools::getNowTimeSec());
-    if (ui_) ui_->setShengYuTimesValue(remainingTime_);
-    if (remainingTime_ == 0) checkGameEnd(false);
+    if (!clock_.isFirstShotMade()) return;
+    const int left = clock_.countDown(chapter_.shijian, Tools::getNowTimeSec());
+    if (ui_) ui_->setShengYuTimesValue(left);
+    if (left == 0) checkGameEnd(false);
 }
 
 // --- HUD ------------------------------------------------------------------------------------------

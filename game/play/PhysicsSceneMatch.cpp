@@ -364,7 +364,7 @@ StageFacts PhysicsScene::stageFacts() const {
     f.spritesFreed = getJinglingNum();
     f.petsRescued = getZhengJiuPetNum();
     f.birdBallsAtStart = birdBalls_;
-    f.remainingTime = remainingTime_;
+    f.remainingTime = clock_.getRemainingTime();
     f.remainingBalls = GameData::shared()->shengYuQiuShu;
     f.launcherEmpty = !launcher_.getLoaded() && !launcher_.getReady();
     f.ragePending = scoring_.isRagePending();

@@ -194,12 +194,7 @@ void PhysicsScene::fire(Vec2 l, float d) {
     flying_ = shot;
 
     scoring_.setSpecialShot(shootType_ >= BALL_PIERCE && shootType_ <= BALL_RAINBOW);
-    int now = Tools::getNowTimeSec();
-    if (!firstShotMade_) {
-        firstShotMade_ = true;
-        firstShotTime_ = now;
-    }
-    lastShotTime_ = now;
+    clock_.shotFired(Tools::getNowTimeSec());
     MusicHelper::shared()->playEffect("sound/shit.wav", false);
 
     launcher_.takeLoaded()->removeFromParentAndCleanup(true);
