@@ -315,18 +315,18 @@ void PhysicsScene::setupBoard() {
     if (GameData::shared()->jinBiMoShi == 1 && lowest >= 0)
         ballLayer_->setPositionY(kRowHeight * static_cast<float>(lowest + 1));
     // Before the first evaluation, so a speed stage does not sink at once.
-    lastMoveTime_ = Tools::getNowTimeSec();
+    movement_.setLastMoveTime(Tools::getNowTimeSec());
 }
 
 void PhysicsScene::startEntryScroll() {
     float fromY = ballLayer_->getPositionY();
     int move = getBallMapLineMove();
-    if (move == lineMove_ && fromY == getLayerOffset()) {
+    if (move == movement_.getLineMove() && fromY == getLayerOffset()) {
         runAction(
             Sequence::create(DelayTime::create(kEntryDelay), CallBack::create([this] { startPlay(); })));
         return;
     }
-    lineMove_ = move;
+    movement_.setLineMove(move);
     float toY = getLayerOffset();
     // 100 points a second, but a tall level never keeps the player waiting
     // more than 2.5 s. A sinking stage may start below 0, hence the distance.
@@ -342,8 +342,8 @@ void PhysicsScene::startPlay() {
     creatReadyBall();
     showSlingshot(true);
     if (rules_->countsBalls()) uiSetShengYuQiuShuVisible(true);
-    boardState_ = BOARD_STATE_IDLE;
-    if (rules_->sinks()) lastMoveTime_ = Tools::getNowTimeSec();
+    movement_.startPlay();
+    if (rules_->sinks()) movement_.setLastMoveTime(Tools::getNowTimeSec());
     for (auto& row : board_)
         for (Ref<Ball>& b : row)
             if (b) giveBoardBody(b, false);
@@ -368,8 +368,8 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["falling"] = falling_.size();
     out["coinsCollected"] = scoring_.getCoinsCollected();
     out["score"] = scoring_.getScore();
-    out["lineMove"] = lineMove_;
-    out["boardState"] = boardState_;
+    out["lineMove"] = movement_.getLineMove();
+    out["boardState"] = movement_.getState();
     out["loaded"] = getReadBallType();
     out["ready"] = getReadyBallType();
     out["shotInFlight"] = isShotInFlight();
@@ -442,7 +442,7 @@ float PhysicsScene::getBallMapBottomPosY() const {
 MapAtt PhysicsScene::getTopBallPosition(Ball* ball) const {
     MapAtt best;
     if (!ball) return best;
-    int top = std::clamp(lineMove_, 0, kLines - 1);
+    int top = std::clamp(movement_.getLineMove(), 0, kLines - 1);
     int cells = top % 2 == 0 ? kLists : kLists - 1;
     int bestDistance = 1000;  // kept whole, so a near tie keeps the lower list
     for (int c = 0; c < cells; ++c) {
@@ -507,8 +507,8 @@ int PhysicsScene::getThreeStarScore(int levelIndex) {
 int PhysicsScene::getBallMapLineMove() {
     const LINE_MOVE_RULE rule = rules_->lineMoveRule();
     // The speed stage sinks a row after three seconds without a shot or a move.
-    const bool idle = rule == LINE_MOVE_SINKING && Tools::getNowTimeSec() - lastMoveTime_ > 3;
-    return model_.getBallMapLineMove(rule, idle, boardState_ != BOARD_STATE_BUILT, lineMove_);
+    const bool idle = rule == LINE_MOVE_SINKING && movement_.isIdleTooLong(Tools::getNowTimeSec());
+    return model_.getBallMapLineMove(rule, idle, movement_.hasStarted(), movement_.getLineMove());
 }
 
 // --- keeping the ball grid and the model together ------------------------------------------------

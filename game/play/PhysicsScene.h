@@ -20,6 +20,7 @@
 #include "game/play/BallBomb.h"
 #include "game/play/BallLayer.h"
 #include "game/play/BoardModel.h"
+#include "game/play/BoardMovement.h"
 #include "game/play/BoardState.h"
 #include "game/play/ChapterManager.h"
 #include "game/play/GuideTipKind.h"
@@ -70,7 +71,7 @@ public:
     static constexpr int kLines = 100;
     static constexpr int kLists = 12;
     static constexpr float kCellWidth = 40.f;
-    static constexpr float kRowHeight = 34.f;
+    static constexpr float kRowHeight = BoardMovement::kRowHeight;
     static constexpr int kVisibleRows = 9;
     static constexpr float kFloorY = 80.f;
     static constexpr int kBombPoolSize = 100;
@@ -152,10 +153,10 @@ public:
     int getStarScore(int star) const { return star >= 1 && star <= 3 ? starScore_[star - 1] : 0; }
     // Rows by which the board must be scrolled up so its lowest row shows.
     int getBallMapLineMove();
-    int getLineMove() const { return lineMove_; }
-    float getLayerOffset() const { return kRowHeight * static_cast<float>(lineMove_); }
+    int getLineMove() const { return movement_.getLineMove(); }
+    float getLayerOffset() const { return movement_.getLayerOffset(); }
     // 0 while the board scrolls in, 1 once play has started.
-    BOARD_STATE getBoardState() const { return boardState_; }
+    BOARD_STATE getBoardState() const { return movement_.getState(); }
     const ChapterManager& getChapterManager() const { return chapter_; }
     int getGameType() const { return chapter_.leixingtype; }
 
@@ -248,7 +249,7 @@ public:
     void setGameOver(bool over) { over ? turn_.end(false) : turn_.resume(); }
     TURN_STATE getTurnState() const { return turn_.getState(); }
     const StageRules& getStageRules() const { return *rules_; }
-    bool isMoving() const { return boardState_ == BOARD_STATE_MOVING; }
+    bool isMoving() const { return movement_.isMoving(); }
 
     static bool isCollsion(int x, int y, int rx, int ry, int w, int h);
     static bool isCollisionWithCircle(int x1, int y1, int x2, int y2, int r1, int r2);
@@ -391,14 +392,8 @@ private:
     ChapterManager chapter_;
     int starScore_[3] = {0, 0, 0};
     float boardTop_ = 0.f;
-    int lineMove_ = 0;
-    BOARD_STATE boardState_ = BOARD_STATE_BUILT;
-    long lastMoveTime_ = 0;
+    BoardMovement movement_;
     PlayClock clock_;
-    bool moving_ = false;
-    int moveTarget_ = 0;
-    float moveTargetY_ = 0.f;
-    float moveStep_ = 0.f;
 
     quill::Ref<UiGameLayer> ui_;
     quill::Ref<quill::SkeletonAnimation> comboAnimation_;

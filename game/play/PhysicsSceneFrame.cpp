@@ -155,26 +155,18 @@ void PhysicsScene::gamePause() {
 
 void PhysicsScene::gameResume() {
     // The pause does not count as waiting for the speed stage's sinking either.
-    lastMoveTime_ += clock_.resume(Tools::getNowTimeSec());
+    movement_.delayLastMove(clock_.resume(Tools::getNowTimeSec()));
 }
 
 // --- the board's movement and the clock --------------------------------------------------------------
 
 void PhysicsScene::updateBoardMovement() {
-    if (boardState_ == BOARD_STATE_IDLE && !isShotInFlight()) {
-        int target = getBallMapLineMove();
-        if (target == lineMove_) return;
-        moving_ = true;
-        boardState_ = BOARD_STATE_MOVING;
-        moveTarget_ = target;
-        moveTargetY_ = kRowHeight * static_cast<float>(target);
-        float distance = std::fabs(moveTargetY_ - ballLayer_->getPositionY());
-        if (rules_->sinks() && model_.getSinking().advanced) {
-            moveStep_ = distance / 10.f;
-            model_.clearAdvanced();
-        } else {
-            moveStep_ = distance / 30.f;
-        }
+    if (movement_.mayStartMove(isShotInFlight())) {
+        const int target = getBallMapLineMove();
+        // A row sunk for waiting goes down faster than a scroll for cleared rows.
+        const bool sinking = rules_->sinks() && model_.getSinking().advanced;
+        if (!movement_.startMove(target, ballLayer_->getPositionY(), sinking)) return;
+        if (sinking) model_.clearAdvanced();
         for (auto& row : board_)
             for (Ref<Ball>& b : row)
                 if (b) {
@@ -183,37 +175,34 @@ void PhysicsScene::updateBoardMovement() {
                 }
         return;
     }
-    if (boardState_ != BOARD_STATE_MOVING) return;
+    if (!movement_.isMoving()) return;
     float y = ballLayer_->getPositionY();
-    if (y == moveTargetY_) {
-        lineMove_ = moveTarget_;
-        moving_ = false;
-        lastMoveTime_ = Tools::getNowTimeSec();
-        boardState_ = BOARD_STATE_IDLE;
-        if (lineMove_ < 0) {
-            // A sunken board has its ceiling where its top row now is.
-            if (Node* old = getChildByName("ceiling")) old->removeFromParent();
-            Size visible = Director::getInstance()->getVisibleSize();
-            float top = boardTop_ + kRowHeight * static_cast<float>(lineMove_);
-            Ref<Node> ceiling = Node::create();
-            ceiling->setName("ceiling");
-            Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, top}, {visible.width, top},
-                                                                   PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
-            body->setContactTestValue(kContactCeiling);
-            ceiling->setPhysicsBody(body);
-            addChild(ceiling);
-        }
-        for (auto& row : board_)
-            for (Ref<Ball>& b : row)
-                if (b) {
-                    giveBoardBody(b, false);
-                    b->runAction(MoveTo::create(0.2, b->cellPos));
-                }
-        if (rules_->sinks()) checkGameEnd(false);
+    if (!movement_.hasArrived(y)) {
+        ballLayer_->setPositionY(movement_.stepFrom(y));
         return;
     }
-    float step = std::min(moveStep_, std::fabs(moveTargetY_ - y));
-    ballLayer_->setPositionY(moveTargetY_ > y ? y + step : y - step);
+    movement_.arrive(Tools::getNowTimeSec());
+    const int lineMove = movement_.getLineMove();
+    if (lineMove < 0) {
+        // A sunken board has its ceiling where its top row now is.
+        if (Node* old = getChildByName("ceiling")) old->removeFromParent();
+        Size visible = Director::getInstance()->getVisibleSize();
+        float top = boardTop_ + kRowHeight * static_cast<float>(lineMove);
+        Ref<Node> ceiling = Node::create();
+        ceiling->setName("ceiling");
+        Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, top}, {visible.width, top},
+                                                               PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
+        body->setContactTestValue(kContactCeiling);
+        ceiling->setPhysicsBody(body);
+        addChild(ceiling);
+    }
+    for (auto& row : board_)
+        for (Ref<Ball>& b : row)
+            if (b) {
+                giveBoardBody(b, false);
+                b->runAction(MoveTo::create(0.2, b->cellPos));
+            }
+    if (rules_->sinks()) checkGameEnd(false);
 }
 
 void PhysicsScene::updateTimeLimit() {
@@ -274,7 +263,7 @@ void PhysicsScene::removeGuideTip() {
 
 void PhysicsScene::chooseGuide() {
     GameData* g = GameData::shared();
-    if (g->jinBiMoShi == 1 || !g->pGuide || boardState_ == BOARD_STATE_BUILT) return;
+    if (g->jinBiMoShi == 1 || !g->pGuide || !movement_.hasStarted()) return;
 
     if (!g->guideShown) {
         g->guideShown = true;

@@ -56,7 +56,7 @@ void PhysicsScene::prepareBoardForShot() {
             b->linked = false;
             b->matchable = true;  // the model's copy follows below
             // Rows scrolled above the view take no part in contacts.
-            bool on = b->line >= lineMove_;
+            bool on = b->line >= movement_.getLineMove();
             if (PhysicsBody* body = b->getPhysicsBody()) {
                 body->setEnabled(on);
                 b->active = on;

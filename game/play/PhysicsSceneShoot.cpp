@@ -153,7 +153,7 @@ void PhysicsScene::onTouchUp(Vec2 l) {
                              r.distance(kSling) > kMinAim &&
                              AimState::isSteepEnough(l, kSling, type == BALL_PIERCE) &&
                              (!aimState_.isDirectMode() || l.y > kSlingY);
-        if (!allowed || boardState_ == BOARD_STATE_MOVING) {
+        if (!allowed || movement_.isMoving()) {
             if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM3);
             returnLoadedBall();
         } else {
@@ -271,7 +271,7 @@ void PhysicsScene::dropShot(Ball* flying) {
 
 bool PhysicsScene::contactShotWithCeiling(Ball* flying) {
     MapAtt cell = getTopBallPosition(flying);
-    const int top = std::clamp(lineMove_, 0, kLines - 1);
+    const int top = std::clamp(movement_.getLineMove(), 0, kLines - 1);
     // The top line may be full: then there is no cell for the shot at all.
     bool found =
         cell.line == top && isCellOnBoard(cell.line, cell.list) && !model_.isOccupied(cell.line, cell.list);
