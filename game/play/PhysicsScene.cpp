@@ -402,7 +402,7 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["firstShotMade"] = clock_.isFirstShotMade();
     out["extraSeconds"] = clock_.getExtraSeconds();
     out["speedOffset"] = model_.getSinking().speedOffset;
-    out["guideTipKind"] = guideTipKind_;
+    out["guideTipKind"] = guide_.getShownTip();
     out["spritesFreed"] = getJinglingNum();
     out["petsRescued"] = getZhengJiuPetNum();
     out["aimValid"] = aimState_.isValid();

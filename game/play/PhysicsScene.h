@@ -23,12 +23,12 @@
 #include "game/play/BoardMovement.h"
 #include "game/play/BoardState.h"
 #include "game/play/ChapterManager.h"
-#include "game/play/GuideTipKind.h"
 #include "game/play/Launcher.h"
 #include "game/play/LauncherBird.h"
 #include "game/play/MapAtt.h"
 #include "game/play/MiaoSpineType.h"
 #include "game/play/PlayClock.h"
+#include "game/play/PlayGuide.h"
 #include "game/play/PlayTurn.h"
 #include "game/play/ScoreKeeper.h"
 #include "game/play/StageKind.h"
@@ -404,11 +404,7 @@ private:
     quill::Ref<quill::Sprite> speedShine_;
     quill::Ref<TransparentLayer> guideTip_;
     quill::Ref<TransparentLayer> rageTip_;
-    GUIDE_TIP_KIND guideTipKind_ = GUIDE_TIP_NONE;
-    bool aimTipShown_ = false;
-    bool swapTipShown_ = false;
-    bool bombTipShown_ = false;
-    bool rageTipShown_ = false;
+    PlayGuide guide_;
     std::string lastComboAnimation_;
     int comboBannersShown_ = 0;
 

@@ -258,7 +258,7 @@ Ref<TransparentLayer> PhysicsScene::makeTip(Rect hole, int firstTip, int secondT
 void PhysicsScene::removeGuideTip() {
     if (guideTip_) guideTip_->removeFromParent();
     guideTip_ = nullptr;
-    guideTipKind_ = GUIDE_TIP_NONE;
+    guide_.dismiss();
 }
 
 void PhysicsScene::chooseGuide() {
@@ -281,37 +281,41 @@ void PhysicsScene::chooseGuide() {
 
     // A tip already on the board waits until it is followed.
     if (guideTip_) return;
-    const int level = g->curLevelIndex;
-    if (level == 0 && g->pGuideMiaoZhun) {
-        if (aimTipShown_) return;
-        aimTipShown_ = true;
-        guideTipKind_ = GUIDE_TIP_AIM;
-        guideTip_ = makeTip({180.f, 85.f, 120.f, 175.f}, 5, 6, {300.f, 320.f}, {300.f, 290.f}, false);
-        if (!guideTip_) return;
-        if (Ref<Sprite> arrow = Sprite::createWithSpriteFrameName("img/guide/arrow001.png")) {
-            arrow->setPosition(240.f, 140.f);
-            guideTip_->addChild(arrow, 11);
-            if (Ref<Sprite> hand = Sprite::createWithSpriteFrameName("img/ui/hand003.png")) {
-                hand->setPosition(40.f, 70.f);
-                hand->runAction(RepeatForever::create(
-                    Sequence::create(MoveBy::create(1.0, {0.f, -100.f}), Place::create({40.f, 70.f}))));
-                arrow->addChild(hand);
+    PlayGuide::Situation now;
+    now.levelIndex = g->curLevelIndex;
+    now.shotsLoaded = launcher_.getShotsLoaded();
+    now.aimPending = g->pGuideMiaoZhun;
+    now.swapPending = g->pGuideHuanQiu;
+    now.bombPending = g->pGuideZhaDan;
+    const GUIDE_TIP_KIND due = guide_.dueTip(now);
+    guide_.show(due);
+    switch (due) {
+        case GUIDE_TIP_AIM:
+            guideTip_ = makeTip({180.f, 85.f, 120.f, 175.f}, 5, 6, {300.f, 320.f}, {300.f, 290.f}, false);
+            if (!guideTip_) return;
+            if (Ref<Sprite> arrow = Sprite::createWithSpriteFrameName("img/guide/arrow001.png")) {
+                arrow->setPosition(240.f, 140.f);
+                guideTip_->addChild(arrow, 11);
+                if (Ref<Sprite> hand = Sprite::createWithSpriteFrameName("img/ui/hand003.png")) {
+                    hand->setPosition(40.f, 70.f);
+                    hand->runAction(RepeatForever::create(
+                        Sequence::create(MoveBy::create(1.0, {0.f, -100.f}), Place::create({40.f, 70.f}))));
+                    arrow->addChild(hand);
+                }
             }
-        }
-    } else if (level == 0 && launcher_.getShotsLoaded() > 4 && g->pGuideHuanQiu) {
-        if (swapTipShown_) return;
-        swapTipShown_ = true;
-        guideTipKind_ = GUIDE_TIP_SWAP;
-        guideTip_ = makeTip({105.f, 105.f, 90.f, 90.f}, 9, -1, {94.f, 236.f}, {}, true);
-        if (guideTip_)
-            if (Ref<Sprite> hand = pulsingHand({200.f, 100.f})) guideTip_->addChild(hand, 11);
-    } else if (level == 1 && g->pGuideZhaDan) {
-        if (bombTipShown_) return;
-        bombTipShown_ = true;
-        guideTipKind_ = GUIDE_TIP_BOMB;
-        g->appendSkillItem(kBombProp, 1);
-        guideTip_ = makeTip({5.f, 5.f, 80.f, 80.f}, 10, -1, {120.f, 115.f}, {}, true);
-        if (guideTip_)
-            if (Ref<Sprite> hand = pulsingHand({80.f, 20.f})) guideTip_->addChild(hand, 11);
+            break;
+        case GUIDE_TIP_SWAP:
+            guideTip_ = makeTip({105.f, 105.f, 90.f, 90.f}, 9, -1, {94.f, 236.f}, {}, true);
+            if (guideTip_)
+                if (Ref<Sprite> hand = pulsingHand({200.f, 100.f})) guideTip_->addChild(hand, 11);
+            break;
+        case GUIDE_TIP_BOMB:
+            g->appendSkillItem(kBombProp, 1);
+            guideTip_ = makeTip({5.f, 5.f, 80.f, 80.f}, 10, -1, {120.f, 115.f}, {}, true);
+            if (guideTip_)
+                if (Ref<Sprite> hand = pulsingHand({80.f, 20.f})) guideTip_->addChild(hand, 11);
+            break;
+        case GUIDE_TIP_NONE:
+            break;
     }
 }

@@ -58,7 +58,7 @@ void PhysicsScene::updateAimValid(Vec2 location) {
         // The player has found how to aim; the aim tip goes with the tutorial.
         g->pGuideMiaoZhun = false;
         g->saveData();
-        if (guideTipKind_ == GUIDE_TIP_AIM) removeGuideTip();
+        if (guide_.getShownTip() == GUIDE_TIP_AIM) removeGuideTip();
     }
 }
 
@@ -98,7 +98,7 @@ void PhysicsScene::onTouchDown(Vec2 l) {
             if (g->pGuideHuanQiu) {
                 g->pGuideHuanQiu = false;
                 g->saveData();
-                if (guideTipKind_ == GUIDE_TIP_SWAP) removeGuideTip();
+                if (guide_.getShownTip() == GUIDE_TIP_SWAP) removeGuideTip();
             }
         }
     }
