@@ -266,8 +266,6 @@ void PhysicsScene::readLevel() {
 }
 
 void PhysicsScene::setupBoard() {
-    std::fill(std::begin(jingLingFlags_), std::end(jingLingFlags_), 0);
-    jingLingCount_ = 0;
     const bool sprites = rules_->holdsSprites();
 
     for (const MapType& m : chapter_.map) {
@@ -280,7 +278,7 @@ void PhysicsScene::setupBoard() {
         Vec2 centre = getLineListPosition(m.line, m.list);
         // One sprite per column: a cell given twice must not count a second
         // sprite, or freeing one would count as freeing two.
-        if (sprites && m.line == 0 && jingLingFlags_[m.list] == 0) {
+        if (sprites && m.line == 0 && progress_.placeSprite(m.list)) {
             if (Ref<SkeletonAnimation> elf = SkeletonAnimation::createWithFiles(
                     "spine/jingling.json", "spine/jingling.atlas", 0.35f)) {
                 elf->setPosition(centre);
@@ -288,8 +286,6 @@ void PhysicsScene::setupBoard() {
                 elf->setTimeScale(0.3f);
                 ballLayer_->addChild(elf, -1);
             }
-            jingLingFlags_[m.list] = 1;
-            ++jingLingCount_;
         }
 
         Ref<Ball> ball =
@@ -308,7 +304,7 @@ void PhysicsScene::setupBoard() {
 
     // Counted from what the board holds, so a cell given twice counts once.
     ballCount_ = model_.liveCount();
-    birdBalls_ = model_.liveCount(BALL_BIRD);
+    progress_.setBirdBallsAtStart(model_.liveCount(BALL_BIRD));
     const int lowest = model_.bottomLiveLine();
 
     // The daily gold-coin board starts just above the view and comes down.

@@ -32,6 +32,7 @@
 #include "game/play/PlayTurn.h"
 #include "game/play/ScoreKeeper.h"
 #include "game/play/StageKind.h"
+#include "game/play/StageProgress.h"
 #include "game/play/StageRules.h"
 #include "game/playui/TransparentLayer.h"
 #include "game/playui/UiGameLayer.h"
@@ -306,10 +307,11 @@ public:
     void createPetMoveAction(Ball* ball);
     int getJinglingNum() const;
     int getZhengJiuPetNum() const;
-    int getRescuedPetCount() const { return rescuedPets_; }
-    int getJingLingFlag(int list) const { return list >= 0 && list < kLists ? jingLingFlags_[list] : 0; }
-    int getJingLingCount() const { return jingLingCount_; }
-    int getBirdBallCount() const { return birdBalls_; }
+    int getRescuedPetCount() const { return progress_.getRescuedPetCount(); }
+    int getJingLingFlag(int list) const { return progress_.getJingLingFlag(list); }
+    int getJingLingCount() const { return progress_.getJingLingCount(); }
+    int getBirdBallCount() const { return progress_.getBirdBallCount(); }
+    const StageProgress& getStageProgress() const { return progress_; }
 
     int getScore() const { return scoring_.getScore(); }
     int getCoinsCollected() const { return scoring_.getCoinsCollected(); }
@@ -430,8 +432,5 @@ private:
     int hitLine_ = 0;
     int hitType_ = 0;
 
-    int jingLingFlags_[kLists] = {};
-    int jingLingCount_ = 0;
-    int birdBalls_ = 0;
-    int rescuedPets_ = 0;
+    StageProgress progress_;
 };

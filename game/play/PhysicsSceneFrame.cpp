@@ -133,7 +133,7 @@ void PhysicsScene::update(float) {
 
     if (ui_) {
         if (rules_->holdsSprites()) ui_->setButterfly(std::min(6, getJinglingNum()));
-        if (rules_->rescuesBirds()) ui_->setButterfly(getZhengJiuPetNum(), birdBalls_);
+        if (rules_->rescuesBirds()) ui_->setButterfly(getZhengJiuPetNum(), progress_.getBirdBallCount());
     }
     if (swapArrow_)
         swapArrow_->setVisible(launcher_.getReady() && launcher_.getLoaded() && launcher_.isArrived() &&

@@ -250,8 +250,8 @@ void PhysicsScene::contactNormalBallSkill1(Ball* ball) {
     addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
                   ball->getPosition(), ball->getType());
     if (rules_->rescuesBirds() && ball->getType() == BALL_BIRD) createPetMoveAction(ball);
-    if (rules_->holdsSprites() && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
-        jingLingFlags_[ball->list] == 1 && ball->getType() <= BALL_COIN)
+    if (rules_->holdsSprites() && ball->line == 0 && progress_.holdsSprite(ball->list) &&
+        ball->getType() <= BALL_COIN)
         createJingLingMoveAction(visiblePositionOf(ball));
     takeFromBoard(ball);
     ballLayer_->removeBallChild(ball);
