@@ -42,7 +42,7 @@ TEST_F(PlayTurnTest, aShotGoesFromAimingThroughFlightAndLandingBackToAimingWithT
     Ball* shot = p->getFlyingBall();
     ASSERT_TRUE(shot);
     // Frames shorter than the landing's 0.01 s, so the landing shows between
-    // frames; the physics steps by whole frames of its own whatever their length.
+    // frames; play steps its physics by 1/60 s a frame whatever the frame's length.
     quill::Director::getInstance()->setAnimationInterval(1.0 / 240.0);
 
     // The states seen between frames, each once, until the turn is back at aiming.
