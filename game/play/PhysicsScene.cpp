@@ -266,8 +266,6 @@ void PhysicsScene::readLevel() {
 }
 
 void PhysicsScene::setupBoard() {
-    std::fill(std::begin(jingLingFlags_), std::end(jingLingFlags_), 0);
-    jingLingCount_ = 0;
     const bool sprites = rules_->holdsSprites();
 
     for (const MapType& m : chapter_.map) {
@@ -280,7 +278,7 @@ void PhysicsScene::setupBoard() {
         Vec2 centre = getLineListPosition(m.line, m.list);
         // One sprite per column: a cell given twice must not count a second
         // sprite, or freeing one would count as freeing two.
-        if (sprites && m.line == 0 && jingLingFlags_[m.list] == 0) {
+        if (sprites && m.line == 0 && progress_.placeSprite(m.list)) {
             if (Ref<SkeletonAnimation> elf = SkeletonAnimation::createWithFiles(
                     "spine/jingling.json", "spine/jingling.atlas", 0.35f)) {
                 elf->setPosition(centre);
@@ -288,8 +286,6 @@ void PhysicsScene::setupBoard() {
                 elf->setTimeScale(0.3f);
                 ballLayer_->addChild(elf, -1);
             }
-            jingLingFlags_[m.list] = 1;
-            ++jingLingCount_;
         }
 
         Ref<Ball> ball =
@@ -308,25 +304,25 @@ void PhysicsScene::setupBoard() {
 
     // Counted from what the board holds, so a cell given twice counts once.
     ballCount_ = model_.liveCount();
-    birdBalls_ = model_.liveCount(BALL_BIRD);
+    progress_.setBirdBallsAtStart(model_.liveCount(BALL_BIRD));
     const int lowest = model_.bottomLiveLine();
 
     // The daily gold-coin board starts just above the view and comes down.
     if (GameData::shared()->jinBiMoShi == 1 && lowest >= 0)
         ballLayer_->setPositionY(kRowHeight * static_cast<float>(lowest + 1));
     // Before the first evaluation, so a speed stage does not sink at once.
-    lastMoveTime_ = Tools::getNowTimeSec();
+    movement_.setLastMoveTime(Tools::getNowTimeSec());
 }
 
 void PhysicsScene::startEntryScroll() {
     float fromY = ballLayer_->getPositionY();
     int move = getBallMapLineMove();
-    if (move == lineMove_ && fromY == getLayerOffset()) {
+    if (move == movement_.getLineMove() && fromY == getLayerOffset()) {
         runAction(
             Sequence::create(DelayTime::create(kEntryDelay), CallBack::create([this] { startPlay(); })));
         return;
     }
-    lineMove_ = move;
+    movement_.setLineMove(move);
     float toY = getLayerOffset();
     // 100 points a second, but a tall level never keeps the player waiting
     // more than 2.5 s. A sinking stage may start below 0, hence the distance.
@@ -342,8 +338,8 @@ void PhysicsScene::startPlay() {
     creatReadyBall();
     showSlingshot(true);
     if (rules_->countsBalls()) uiSetShengYuQiuShuVisible(true);
-    boardState_ = BOARD_STATE_IDLE;
-    if (rules_->sinks()) lastMoveTime_ = Tools::getNowTimeSec();
+    movement_.startPlay();
+    if (rules_->sinks()) movement_.setLastMoveTime(Tools::getNowTimeSec());
     for (auto& row : board_)
         for (Ref<Ball>& b : row)
             if (b) giveBoardBody(b, false);
@@ -368,8 +364,8 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["falling"] = falling_.size();
     out["coinsCollected"] = scoring_.getCoinsCollected();
     out["score"] = scoring_.getScore();
-    out["lineMove"] = lineMove_;
-    out["boardState"] = boardState_;
+    out["lineMove"] = movement_.getLineMove();
+    out["boardState"] = movement_.getState();
     out["loaded"] = getReadBallType();
     out["ready"] = getReadyBallType();
     out["shotInFlight"] = isShotInFlight();
@@ -378,10 +374,10 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["pointsPerBall"] = scoring_.getPointsPerBall();
     out["comboPending"] = scoring_.isComboPending();
     out["gameOver"] = isGameOver();
-    out["paused"] = paused_;
-    out["pausedTotal"] = pausedTotal_;
+    out["paused"] = clock_.isPaused();
+    out["pausedTotal"] = clock_.getPausedTotal();
     out["gameType"] = chapter_.leixingtype;
-    out["remainingTime"] = remainingTime_;
+    out["remainingTime"] = clock_.getRemainingTime();
     out["birdState"] = launcherBird_.getState();
     out["rageBar"] = rageBar_ != nullptr;
     out["guideTip"] = guideTip_ != nullptr;
@@ -399,10 +395,10 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["specialShot"] = scoring_.isSpecialShot();
     out["hitLine"] = hitLine_;
     out["hitType"] = hitType_;
-    out["firstShotMade"] = firstShotMade_;
-    out["extraSeconds"] = extraSeconds_;
+    out["firstShotMade"] = clock_.isFirstShotMade();
+    out["extraSeconds"] = clock_.getExtraSeconds();
     out["speedOffset"] = model_.getSinking().speedOffset;
-    out["guideTipKind"] = guideTipKind_;
+    out["guideTipKind"] = guide_.getShownTip();
     out["spritesFreed"] = getJinglingNum();
     out["petsRescued"] = getZhengJiuPetNum();
     out["aimValid"] = aimState_.isValid();
@@ -442,7 +438,7 @@ float PhysicsScene::getBallMapBottomPosY() const {
 MapAtt PhysicsScene::getTopBallPosition(Ball* ball) const {
     MapAtt best;
     if (!ball) return best;
-    int top = std::clamp(lineMove_, 0, kLines - 1);
+    int top = std::clamp(movement_.getLineMove(), 0, kLines - 1);
     int cells = top % 2 == 0 ? kLists : kLists - 1;
     int bestDistance = 1000;  // kept whole, so a near tie keeps the lower list
     for (int c = 0; c < cells; ++c) {
@@ -507,8 +503,8 @@ int PhysicsScene::getThreeStarScore(int levelIndex) {
 int PhysicsScene::getBallMapLineMove() {
     const LINE_MOVE_RULE rule = rules_->lineMoveRule();
     // The speed stage sinks a row after three seconds without a shot or a move.
-    const bool idle = rule == LINE_MOVE_SINKING && Tools::getNowTimeSec() - lastMoveTime_ > 3;
-    return model_.getBallMapLineMove(rule, idle, boardState_ != BOARD_STATE_BUILT, lineMove_);
+    const bool idle = rule == LINE_MOVE_SINKING && movement_.isIdleTooLong(Tools::getNowTimeSec());
+    return model_.getBallMapLineMove(rule, idle, movement_.hasStarted(), movement_.getLineMove());
 }
 
 // --- keeping the ball grid and the model together ------------------------------------------------

@@ -20,16 +20,19 @@
 #include "game/play/BallBomb.h"
 #include "game/play/BallLayer.h"
 #include "game/play/BoardModel.h"
+#include "game/play/BoardMovement.h"
 #include "game/play/BoardState.h"
 #include "game/play/ChapterManager.h"
-#include "game/play/GuideTipKind.h"
 #include "game/play/Launcher.h"
 #include "game/play/LauncherBird.h"
 #include "game/play/MapAtt.h"
 #include "game/play/MiaoSpineType.h"
+#include "game/play/PlayClock.h"
+#include "game/play/PlayGuide.h"
 #include "game/play/PlayTurn.h"
 #include "game/play/ScoreKeeper.h"
 #include "game/play/StageKind.h"
+#include "game/play/StageProgress.h"
 #include "game/play/StageRules.h"
 #include "game/playui/TransparentLayer.h"
 #include "game/playui/UiGameLayer.h"
@@ -69,7 +72,7 @@ public:
     static constexpr int kLines = 100;
     static constexpr int kLists = 12;
     static constexpr float kCellWidth = 40.f;
-    static constexpr float kRowHeight = 34.f;
+    static constexpr float kRowHeight = BoardMovement::kRowHeight;
     static constexpr int kVisibleRows = 9;
     static constexpr float kFloorY = 80.f;
     static constexpr int kBombPoolSize = 100;
@@ -151,10 +154,10 @@ public:
     int getStarScore(int star) const { return star >= 1 && star <= 3 ? starScore_[star - 1] : 0; }
     // Rows by which the board must be scrolled up so its lowest row shows.
     int getBallMapLineMove();
-    int getLineMove() const { return lineMove_; }
-    float getLayerOffset() const { return kRowHeight * static_cast<float>(lineMove_); }
+    int getLineMove() const { return movement_.getLineMove(); }
+    float getLayerOffset() const { return movement_.getLayerOffset(); }
     // 0 while the board scrolls in, 1 once play has started.
-    BOARD_STATE getBoardState() const { return boardState_; }
+    BOARD_STATE getBoardState() const { return movement_.getState(); }
     const ChapterManager& getChapterManager() const { return chapter_; }
     int getGameType() const { return chapter_.leixingtype; }
 
@@ -199,12 +202,12 @@ public:
     void gamePause();
     // The pause does not count against the time limit or the speed stage.
     void gameResume();
-    bool isPaused() const { return paused_; }
-    int getPausedTotal() const { return pausedTotal_; }
+    bool isPaused() const { return clock_.isPaused(); }
+    int getPausedTotal() const { return clock_.getPausedTotal(); }
     // Seconds left in kinds 1 and 4 (the level's full time before the first shot).
-    int getRemainingTime() const { return remainingTime_; }
+    int getRemainingTime() const { return clock_.getRemainingTime(); }
     // The time prop and the continue offer add seconds to the limit.
-    void addExtraSeconds(int seconds) { extraSeconds_ += seconds; }
+    void addExtraSeconds(int seconds) { clock_.addExtraSeconds(seconds); }
     // The stage guide card and the tutorial tips; see the frame update.
     void chooseGuide();
     // The spotlight of the aim, swap or bomb tip while it is shown.
@@ -247,7 +250,7 @@ public:
     void setGameOver(bool over) { over ? turn_.end(false) : turn_.resume(); }
     TURN_STATE getTurnState() const { return turn_.getState(); }
     const StageRules& getStageRules() const { return *rules_; }
-    bool isMoving() const { return boardState_ == BOARD_STATE_MOVING; }
+    bool isMoving() const { return movement_.isMoving(); }
 
     static bool isCollsion(int x, int y, int rx, int ry, int w, int h);
     static bool isCollisionWithCircle(int x1, int y1, int x2, int y2, int r1, int r2);
@@ -304,10 +307,11 @@ public:
     void createPetMoveAction(Ball* ball);
     int getJinglingNum() const;
     int getZhengJiuPetNum() const;
-    int getRescuedPetCount() const { return rescuedPets_; }
-    int getJingLingFlag(int list) const { return list >= 0 && list < kLists ? jingLingFlags_[list] : 0; }
-    int getJingLingCount() const { return jingLingCount_; }
-    int getBirdBallCount() const { return birdBalls_; }
+    int getRescuedPetCount() const { return progress_.getRescuedPetCount(); }
+    int getJingLingFlag(int list) const { return progress_.getJingLingFlag(list); }
+    int getJingLingCount() const { return progress_.getJingLingCount(); }
+    int getBirdBallCount() const { return progress_.getBirdBallCount(); }
+    const StageProgress& getStageProgress() const { return progress_; }
 
     int getScore() const { return scoring_.getScore(); }
     int getCoinsCollected() const { return scoring_.getCoinsCollected(); }
@@ -329,8 +333,8 @@ private:
     void updateBoardMovement();
     void updateTimeLimit();
     // A spotlight with its two tip lines from the tips table, left-aligned.
-    [[nodiscard]] quill::Ref<TransparentLayer> makeTip(quill::Rect hole, int firstTip, int secondTip, quill::Vec2 first,
-                                         quill::Vec2 second, bool centred);
+    [[nodiscard]] quill::Ref<TransparentLayer> makeTip(quill::Rect hole, int firstTip, int secondTip,
+                                                       quill::Vec2 first, quill::Vec2 second, bool centred);
     static quill::Ref<quill::Sprite> pulsingHand(quill::Vec2 at);
     void readLevel();
     void setupBoard();
@@ -390,18 +394,8 @@ private:
     ChapterManager chapter_;
     int starScore_[3] = {0, 0, 0};
     float boardTop_ = 0.f;
-    int lineMove_ = 0;
-    BOARD_STATE boardState_ = BOARD_STATE_BUILT;
-    long lastMoveTime_ = 0;
-    bool paused_ = false;
-    int pauseTime_ = 0;
-    int pausedTotal_ = 0;
-    int extraSeconds_ = 0;
-    int remainingTime_ = 0;
-    bool moving_ = false;
-    int moveTarget_ = 0;
-    float moveTargetY_ = 0.f;
-    float moveStep_ = 0.f;
+    BoardMovement movement_;
+    PlayClock clock_;
 
     quill::Ref<UiGameLayer> ui_;
     quill::Ref<quill::SkeletonAnimation> comboAnimation_;
@@ -412,11 +406,7 @@ private:
     quill::Ref<quill::Sprite> speedShine_;
     quill::Ref<TransparentLayer> guideTip_;
     quill::Ref<TransparentLayer> rageTip_;
-    GUIDE_TIP_KIND guideTipKind_ = GUIDE_TIP_NONE;
-    bool aimTipShown_ = false;
-    bool swapTipShown_ = false;
-    bool bombTipShown_ = false;
-    bool rageTipShown_ = false;
+    PlayGuide guide_;
     std::string lastComboAnimation_;
     int comboBannersShown_ = 0;
 
@@ -441,12 +431,6 @@ private:
     quill::Ref<Ball> flying_;
     int hitLine_ = 0;
     int hitType_ = 0;
-    int firstShotTime_ = 0;
-    int lastShotTime_ = 0;
-    bool firstShotMade_ = false;
 
-    int jingLingFlags_[kLists] = {};
-    int jingLingCount_ = 0;
-    int birdBalls_ = 0;
-    int rescuedPets_ = 0;
+    StageProgress progress_;
 };

@@ -112,7 +112,7 @@ void PhysicsScene::onEnter() {
     if (speedLine_) speedLine_->setVisible(rules_->sinks());
     if (speedShine_) speedShine_->setVisible(rules_->sinks());
     if (rules_->hasTimeLimit()) {
-        remainingTime_ = chapter_.shijian;
+        clock_.showFullTime(chapter_.shijian);
         if (ui_) {
             ui_->setShengYuTimesValue(chapter_.shijian);
             ui_->setShengYuTimesVisible(true);
@@ -133,15 +133,15 @@ void PhysicsScene::update(float) {
 
     if (ui_) {
         if (rules_->holdsSprites()) ui_->setButterfly(std::min(6, getJinglingNum()));
-        if (rules_->rescuesBirds()) ui_->setButterfly(getZhengJiuPetNum(), birdBalls_);
+        if (rules_->rescuesBirds()) ui_->setButterfly(getZhengJiuPetNum(), progress_.getBirdBallCount());
     }
     if (swapArrow_)
         swapArrow_->setVisible(launcher_.getReady() && launcher_.getLoaded() && launcher_.isArrived() &&
                                !isShotInFlight() && launcher_.isCanSwap() && getReadBallType() <= 9);
-    if (isGameOver() || paused_) return;
+    if (isGameOver() || clock_.isPaused()) return;
     chooseGuide();
     // The guide card pauses play in the frame it opens.
-    if (paused_) return;
+    if (clock_.isPaused()) return;
     updateBoardMovement();
     if (rules_->hasTimeLimit()) updateTimeLimit();
     if (aim_ && aim_->isVisible()) updateAimLength();
@@ -150,38 +150,23 @@ void PhysicsScene::update(float) {
 // --- pause ----------------------------------------------------------------------------------------
 
 void PhysicsScene::gamePause() {
-    paused_ = true;
-    pauseTime_ = Tools::getNowTimeSec();
+    clock_.pause(Tools::getNowTimeSec());
 }
 
 void PhysicsScene::gameResume() {
-    if (!paused_) return;  // a second resume must not count the pause twice
-    paused_ = false;
-    if (firstShotMade_) {
-        int length = std::max(0, Tools::getNowTimeSec() - pauseTime_);
-        pausedTotal_ += length;
-        lastShotTime_ += length;
-        lastMoveTime_ += length;
-    }
+    // The pause does not count as waiting for the speed stage's sinking either.
+    movement_.delayLastMove(clock_.resume(Tools::getNowTimeSec()));
 }
 
 // --- the board's movement and the clock --------------------------------------------------------------
 
 void PhysicsScene::updateBoardMovement() {
-    if (boardState_ == BOARD_STATE_IDLE && !isShotInFlight()) {
-        int target = getBallMapLineMove();
-        if (target == lineMove_) return;
-        moving_ = true;
-        boardState_ = BOARD_STATE_MOVING;
-        moveTarget_ = target;
-        moveTargetY_ = kRowHeight * static_cast<float>(target);
-        float distance = std::fabs(moveTargetY_ - ballLayer_->getPositionY());
-        if (rules_->sinks() && model_.getSinking().advanced) {
-            moveStep_ = distance / 10.f;
-            model_.clearAdvanced();
-        } else {
-            moveStep_ = distance / 30.f;
-        }
+    if (movement_.mayStartMove(isShotInFlight())) {
+        const int target = getBallMapLineMove();
+        // A row sunk for waiting goes down faster than a scroll for cleared rows.
+        const bool sinking = rules_->sinks() && model_.getSinking().advanced;
+        if (!movement_.startMove(target, ballLayer_->getPositionY(), sinking)) return;
+        if (sinking) model_.clearAdvanced();
         for (auto& row : board_)
             for (Ref<Ball>& b : row)
                 if (b) {
@@ -190,45 +175,41 @@ void PhysicsScene::updateBoardMovement() {
                 }
         return;
     }
-    if (boardState_ != BOARD_STATE_MOVING) return;
+    if (!movement_.isMoving()) return;
     float y = ballLayer_->getPositionY();
-    if (y == moveTargetY_) {
-        lineMove_ = moveTarget_;
-        moving_ = false;
-        lastMoveTime_ = Tools::getNowTimeSec();
-        boardState_ = BOARD_STATE_IDLE;
-        if (lineMove_ < 0) {
-            // A sunken board has its ceiling where its top row now is.
-            if (Node* old = getChildByName("ceiling")) old->removeFromParent();
-            Size visible = Director::getInstance()->getVisibleSize();
-            float top = boardTop_ + kRowHeight * static_cast<float>(lineMove_);
-            Ref<Node> ceiling = Node::create();
-            ceiling->setName("ceiling");
-            Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, top}, {visible.width, top},
-                                                                   PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
-            body->setContactTestValue(kContactCeiling);
-            ceiling->setPhysicsBody(body);
-            addChild(ceiling);
-        }
-        for (auto& row : board_)
-            for (Ref<Ball>& b : row)
-                if (b) {
-                    giveBoardBody(b, false);
-                    b->runAction(MoveTo::create(0.2, b->cellPos));
-                }
-        if (rules_->sinks()) checkGameEnd(false);
+    if (!movement_.hasArrived(y)) {
+        ballLayer_->setPositionY(movement_.stepFrom(y));
         return;
     }
-    float step = std::min(moveStep_, std::fabs(moveTargetY_ - y));
-    ballLayer_->setPositionY(moveTargetY_ > y ? y + step : y - step);
+    movement_.arrive(Tools::getNowTimeSec());
+    const int lineMove = movement_.getLineMove();
+    if (lineMove < 0) {
+        // A sunken board has its ceiling where its top row now is.
+        if (Node* old = getChildByName("ceiling")) old->removeFromParent();
+        Size visible = Director::getInstance()->getVisibleSize();
+        float top = boardTop_ + kRowHeight * static_cast<float>(lineMove);
+        Ref<Node> ceiling = Node::create();
+        ceiling->setName("ceiling");
+        Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, top}, {visible.width, top},
+                                                               PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
+        body->setContactTestValue(kContactCeiling);
+        ceiling->setPhysicsBody(body);
+        addChild(ceiling);
+    }
+    for (auto& row : board_)
+        for (Ref<Ball>& b : row)
+            if (b) {
+                giveBoardBody(b, false);
+                b->runAction(MoveTo::create(0.2, b->cellPos));
+            }
+    if (rules_->sinks()) checkGameEnd(false);
 }
 
 void PhysicsScene::updateTimeLimit() {
-    if (!firstShotMade_) return;
-    remainingTime_ = std::max(
-        0, chapter_.shijian + extraSeconds_ + firstShotTime_ + pausedTotal_ - Tools::getNowTimeSec());
-    if (ui_) ui_->setShengYuTimesValue(remainingTime_);
-    if (remainingTime_ == 0) checkGameEnd(false);
+    if (!clock_.isFirstShotMade()) return;
+    const int left = clock_.countDown(chapter_.shijian, Tools::getNowTimeSec());
+    if (ui_) ui_->setShengYuTimesValue(left);
+    if (left == 0) checkGameEnd(false);
 }
 
 // --- HUD ------------------------------------------------------------------------------------------
@@ -277,12 +258,12 @@ Ref<TransparentLayer> PhysicsScene::makeTip(Rect hole, int firstTip, int secondT
 void PhysicsScene::removeGuideTip() {
     if (guideTip_) guideTip_->removeFromParent();
     guideTip_ = nullptr;
-    guideTipKind_ = GUIDE_TIP_NONE;
+    guide_.dismiss();
 }
 
 void PhysicsScene::chooseGuide() {
     GameData* g = GameData::shared();
-    if (g->jinBiMoShi == 1 || !g->pGuide || boardState_ == BOARD_STATE_BUILT) return;
+    if (g->jinBiMoShi == 1 || !g->pGuide || !movement_.hasStarted()) return;
 
     if (!g->guideShown) {
         g->guideShown = true;
@@ -300,37 +281,41 @@ void PhysicsScene::chooseGuide() {
 
     // A tip already on the board waits until it is followed.
     if (guideTip_) return;
-    const int level = g->curLevelIndex;
-    if (level == 0 && g->pGuideMiaoZhun) {
-        if (aimTipShown_) return;
-        aimTipShown_ = true;
-        guideTipKind_ = GUIDE_TIP_AIM;
-        guideTip_ = makeTip({180.f, 85.f, 120.f, 175.f}, 5, 6, {300.f, 320.f}, {300.f, 290.f}, false);
-        if (!guideTip_) return;
-        if (Ref<Sprite> arrow = Sprite::createWithSpriteFrameName("img/guide/arrow001.png")) {
-            arrow->setPosition(240.f, 140.f);
-            guideTip_->addChild(arrow, 11);
-            if (Ref<Sprite> hand = Sprite::createWithSpriteFrameName("img/ui/hand003.png")) {
-                hand->setPosition(40.f, 70.f);
-                hand->runAction(RepeatForever::create(
-                    Sequence::create(MoveBy::create(1.0, {0.f, -100.f}), Place::create({40.f, 70.f}))));
-                arrow->addChild(hand);
+    PlayGuide::Situation now;
+    now.levelIndex = g->curLevelIndex;
+    now.shotsLoaded = launcher_.getShotsLoaded();
+    now.aimPending = g->pGuideMiaoZhun;
+    now.swapPending = g->pGuideHuanQiu;
+    now.bombPending = g->pGuideZhaDan;
+    const GUIDE_TIP_KIND due = guide_.dueTip(now);
+    guide_.show(due);
+    switch (due) {
+        case GUIDE_TIP_AIM:
+            guideTip_ = makeTip({180.f, 85.f, 120.f, 175.f}, 5, 6, {300.f, 320.f}, {300.f, 290.f}, false);
+            if (!guideTip_) return;
+            if (Ref<Sprite> arrow = Sprite::createWithSpriteFrameName("img/guide/arrow001.png")) {
+                arrow->setPosition(240.f, 140.f);
+                guideTip_->addChild(arrow, 11);
+                if (Ref<Sprite> hand = Sprite::createWithSpriteFrameName("img/ui/hand003.png")) {
+                    hand->setPosition(40.f, 70.f);
+                    hand->runAction(RepeatForever::create(
+                        Sequence::create(MoveBy::create(1.0, {0.f, -100.f}), Place::create({40.f, 70.f}))));
+                    arrow->addChild(hand);
+                }
             }
-        }
-    } else if (level == 0 && launcher_.getShotsLoaded() > 4 && g->pGuideHuanQiu) {
-        if (swapTipShown_) return;
-        swapTipShown_ = true;
-        guideTipKind_ = GUIDE_TIP_SWAP;
-        guideTip_ = makeTip({105.f, 105.f, 90.f, 90.f}, 9, -1, {94.f, 236.f}, {}, true);
-        if (guideTip_)
-            if (Ref<Sprite> hand = pulsingHand({200.f, 100.f})) guideTip_->addChild(hand, 11);
-    } else if (level == 1 && g->pGuideZhaDan) {
-        if (bombTipShown_) return;
-        bombTipShown_ = true;
-        guideTipKind_ = GUIDE_TIP_BOMB;
-        g->appendSkillItem(kBombProp, 1);
-        guideTip_ = makeTip({5.f, 5.f, 80.f, 80.f}, 10, -1, {120.f, 115.f}, {}, true);
-        if (guideTip_)
-            if (Ref<Sprite> hand = pulsingHand({80.f, 20.f})) guideTip_->addChild(hand, 11);
+            break;
+        case GUIDE_TIP_SWAP:
+            guideTip_ = makeTip({105.f, 105.f, 90.f, 90.f}, 9, -1, {94.f, 236.f}, {}, true);
+            if (guideTip_)
+                if (Ref<Sprite> hand = pulsingHand({200.f, 100.f})) guideTip_->addChild(hand, 11);
+            break;
+        case GUIDE_TIP_BOMB:
+            g->appendSkillItem(kBombProp, 1);
+            guideTip_ = makeTip({5.f, 5.f, 80.f, 80.f}, 10, -1, {120.f, 115.f}, {}, true);
+            if (guideTip_)
+                if (Ref<Sprite> hand = pulsingHand({80.f, 20.f})) guideTip_->addChild(hand, 11);
+            break;
+        case GUIDE_TIP_NONE:
+            break;
     }
 }

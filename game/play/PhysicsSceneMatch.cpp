@@ -56,7 +56,7 @@ void PhysicsScene::prepareBoardForShot() {
             b->linked = false;
             b->matchable = true;  // the model's copy follows below
             // Rows scrolled above the view take no part in contacts.
-            bool on = b->line >= lineMove_;
+            bool on = b->line >= movement_.getLineMove();
             if (PhysicsBody* body = b->getPhysicsBody()) {
                 body->setEnabled(on);
                 b->active = on;
@@ -195,8 +195,7 @@ void PhysicsScene::actionDispeBallCallBack(Ball* ball) {
     Ref<Ball> keep(ball);
     addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
                   ball->getPosition(), ball->getType());
-    if (rules_->holdsSprites() && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
-        jingLingFlags_[ball->list] == 1)
+    if (rules_->holdsSprites() && ball->line == 0 && progress_.holdsSprite(ball->list))
         createJingLingMoveAction(visiblePositionOf(ball));
     ballLayer_->removeBallChild(ball);
     takeFromBoard(ball);
@@ -363,8 +362,8 @@ StageFacts PhysicsScene::stageFacts() const {
     f.liveBalls = ballCount_;
     f.spritesFreed = getJinglingNum();
     f.petsRescued = getZhengJiuPetNum();
-    f.birdBallsAtStart = birdBalls_;
-    f.remainingTime = remainingTime_;
+    f.birdBallsAtStart = progress_.getBirdBallCount();
+    f.remainingTime = clock_.getRemainingTime();
     f.remainingBalls = GameData::shared()->shengYuQiuShu;
     f.launcherEmpty = !launcher_.getLoaded() && !launcher_.getReady();
     f.ragePending = scoring_.isRagePending();
@@ -392,7 +391,7 @@ void PhysicsScene::createJingLingMoveAction(Vec2 visiblePosition) {
 }
 
 void PhysicsScene::createPetMoveAction(Ball* ball) {
-    ++rescuedPets_;
+    progress_.rescuePet();
     if (!ball) return;
     Ref<SkeletonAnimation> bird =
         SkeletonAnimation::createWithFiles("spine/littlebird.json", "spine/littlebird.atlas", 1.f);
@@ -410,12 +409,9 @@ void PhysicsScene::createPetMoveAction(Ball* ball) {
 }
 
 int PhysicsScene::getJinglingNum() const {
-    int held = 0;
-    for (int c = 0; c < kLists; ++c)
-        if (jingLingFlags_[c] == 1 && model_.isOccupied(0, c) && !model_.at(0, c).removing) ++held;
-    return jingLingCount_ - held;
+    return progress_.spritesFreed(model_);
 }
 
 int PhysicsScene::getZhengJiuPetNum() const {
-    return birdBalls_ - model_.liveCount(BALL_BIRD);
+    return progress_.petsRescued(model_);
 }

@@ -40,7 +40,7 @@ void PhysicsScene::shootBallIsLianXiao(bool cleared) {
     // turn; the turn after that runs past it and empties the bar.
     if (scoring_.takeRage(getNiaoSpineTypeIsLock())) {
         setNiaoSpineType(MIAO_SPINE_BAOQI);
-        if (g->pGuideBaoQi && !rageTipShown_) showRageTip();
+        if (g->pGuideBaoQi && !guide_.isRageTipShown()) showRageTip();
     }
 }
 
@@ -108,7 +108,7 @@ void PhysicsScene::updateRageBar() {
 }
 
 void PhysicsScene::showRageTip() {
-    rageTipShown_ = true;
+    guide_.markRageTipShown();
     rageTip_ = makeTip({0.f, 280.f, 55.f, 118.f}, 7, 8, {89.f, 390.f}, {89.f, 360.f}, false);
     if (!rageTip_) return;
     Ref<Sprite> hand = pulsingHand({70.f, 280.f});

@@ -58,7 +58,7 @@ void PhysicsScene::updateAimValid(Vec2 location) {
         // The player has found how to aim; the aim tip goes with the tutorial.
         g->pGuideMiaoZhun = false;
         g->saveData();
-        if (guideTipKind_ == GUIDE_TIP_AIM) removeGuideTip();
+        if (guide_.getShownTip() == GUIDE_TIP_AIM) removeGuideTip();
     }
 }
 
@@ -98,7 +98,7 @@ void PhysicsScene::onTouchDown(Vec2 l) {
             if (g->pGuideHuanQiu) {
                 g->pGuideHuanQiu = false;
                 g->saveData();
-                if (guideTipKind_ == GUIDE_TIP_SWAP) removeGuideTip();
+                if (guide_.getShownTip() == GUIDE_TIP_SWAP) removeGuideTip();
             }
         }
     }
@@ -153,7 +153,7 @@ void PhysicsScene::onTouchUp(Vec2 l) {
                              r.distance(kSling) > kMinAim &&
                              AimState::isSteepEnough(l, kSling, type == BALL_PIERCE) &&
                              (!aimState_.isDirectMode() || l.y > kSlingY);
-        if (!allowed || boardState_ == BOARD_STATE_MOVING) {
+        if (!allowed || movement_.isMoving()) {
             if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM3);
             returnLoadedBall();
         } else {
@@ -194,12 +194,7 @@ void PhysicsScene::fire(Vec2 l, float d) {
     flying_ = shot;
 
     scoring_.setSpecialShot(shootType_ >= BALL_PIERCE && shootType_ <= BALL_RAINBOW);
-    int now = Tools::getNowTimeSec();
-    if (!firstShotMade_) {
-        firstShotMade_ = true;
-        firstShotTime_ = now;
-    }
-    lastShotTime_ = now;
+    clock_.shotFired(Tools::getNowTimeSec());
     MusicHelper::shared()->playEffect("sound/shit.wav", false);
 
     launcher_.takeLoaded()->removeFromParentAndCleanup(true);
@@ -255,8 +250,8 @@ void PhysicsScene::contactNormalBallSkill1(Ball* ball) {
     addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
                   ball->getPosition(), ball->getType());
     if (rules_->rescuesBirds() && ball->getType() == BALL_BIRD) createPetMoveAction(ball);
-    if (rules_->holdsSprites() && ball->line == 0 && ball->list >= 0 && ball->list < kLists &&
-        jingLingFlags_[ball->list] == 1 && ball->getType() <= BALL_COIN)
+    if (rules_->holdsSprites() && ball->line == 0 && progress_.holdsSprite(ball->list) &&
+        ball->getType() <= BALL_COIN)
         createJingLingMoveAction(visiblePositionOf(ball));
     takeFromBoard(ball);
     ballLayer_->removeBallChild(ball);
@@ -276,7 +271,7 @@ void PhysicsScene::dropShot(Ball* flying) {
 
 bool PhysicsScene::contactShotWithCeiling(Ball* flying) {
     MapAtt cell = getTopBallPosition(flying);
-    const int top = std::clamp(lineMove_, 0, kLines - 1);
+    const int top = std::clamp(movement_.getLineMove(), 0, kLines - 1);
     // The top line may be full: then there is no cell for the shot at all.
     bool found =
         cell.line == top && isCellOnBoard(cell.line, cell.list) && !model_.isOccupied(cell.line, cell.list);
