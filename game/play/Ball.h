@@ -32,14 +32,16 @@ public:
 
     // world may be null (no body), which only tools and tests use.
     [[nodiscard]] static quill::Ref<Ball> create(quill::PhysicsWorld* world, BALL_TYPE type, int addType,
-                                   quill::Vec2 position, int line, int list, bool free, bool gravity);
+                                                 quill::Vec2 position, int line, int list, bool free,
+                                                 bool gravity);
     // The colour's picture for 1..6, the pearl for anything else: what a
     // rainbow ball turns into when it takes its colour.
     static std::string getBallImg(BALL_TYPE type);
     // A dynamic circle of density 1 and friction 0 in the given category.
-    [[nodiscard]] static quill::Ref<quill::PhysicsBody> createCircleBody(quill::PhysicsWorld* world, float radius,
-                                                           float restitution, bool gravity,
-                                                           std::int32_t contactValue);
+    [[nodiscard]] static quill::Ref<quill::PhysicsBody> createCircleBody(quill::PhysicsWorld* world,
+                                                                         float radius, float restitution,
+                                                                         bool gravity,
+                                                                         std::int32_t contactValue);
 
     Ball();
     ~Ball() override;

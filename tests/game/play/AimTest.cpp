@@ -28,7 +28,7 @@ TEST_F(AimTest, aGuideAimedFortyFiveDegreesLeftBouncesOffTheLeftWallOnce) {
             EXPECT_NEAR(at.x, path.x, 1e-3);
         } else {
             bounced = true;
-            EXPECT_NEAR(at.x, 20.f - path.x, 1e-3);  // heading right after the bounce
+            EXPECT_NEAR(at.x, 20.f - path.x, 1e-3);   // heading right after the bounce
             if (at.x > 470.f) pastSecondWall = true;  // and not bounced a second time
         }
     }
@@ -71,10 +71,10 @@ TEST_F(AimTest, pullingMovesTheBallUpToSixtyPointsAndTurnsThePouch) {
         Vec2 ball;
         int minRotation, maxRotation;
     } cases[] = {
-        {{240.f, 80.f}, {240.f, 120.f}, 0, 0},     // 100 down: held 60 from the centre
-        {{240.f, 300.f}, {240.f, 180.f}, 0, 0},    // above the slingshot: back to the centre
-        {{200.f, 140.f}, {200.f, 140.f}, 1, 89},   // down and to the left
-        {{280.f, 140.f}, {280.f, 140.f}, 271, 359}, // down and to the right
+        {{240.f, 80.f}, {240.f, 120.f}, 0, 0},       // 100 down: held 60 from the centre
+        {{240.f, 300.f}, {240.f, 180.f}, 0, 0},      // above the slingshot: back to the centre
+        {{200.f, 140.f}, {200.f, 140.f}, 1, 89},     // down and to the left
+        {{280.f, 140.f}, {280.f, 140.f}, 271, 359},  // down and to the right
     };
     for (const Case& c : cases) {
         h->touchMove(c.touch);
@@ -100,11 +100,10 @@ TEST(MoveRotation, readsTheClockwiseAngleFromTheCosineTable) {
     struct Case {
         int cx, sy, expected;
     } cases[] = {
-        {100000, 0, 0},       // straight up from the pouch
-        {70710, 70710, 44},   // the first table entry at or above cos 45
-        {70710, -70710, 314}, // the other side
-        {-100000, 0, 179},
-        {0, -100000, 270},
+        {100000, 0, 0},        // straight up from the pouch
+        {70710, 70710, 44},    // the first table entry at or above cos 45
+        {70710, -70710, 314},  // the other side
+        {-100000, 0, 179},    {0, -100000, 270},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PhysicsScene::getMoveRotation(0, 0, c.cx, c.sy), c.expected) << c.cx << "," << c.sy;

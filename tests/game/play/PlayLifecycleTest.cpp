@@ -2,12 +2,11 @@
 // pause and the clocks, and the tutorial's stage guide card.
 #include <gtest/gtest.h>
 
-#include "engine/text/Label.h"
-#include "game/data/XmlDataMgr.h"
-
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/text/Label.h"
+#include "game/data/XmlDataMgr.h"
 #include "game/playui/UIGuideLayer.h"
 #include "tests/game/play/ShootFixture.h"
 #include "tests/support/ExpectLog.h"
@@ -34,8 +33,10 @@ TEST_F(PlayLifecycleTest, theHudShowsTheCountersAndPropsOfTheStageKind) {
         bool elf;
         bool bird;
         int extraProp;  // slot 4
-    } cases[] = {{0, true, true, false, PROPS_BUSHU5}, {1, false, false, false, PROPS_SHIJIAN10},
-                 {2, false, false, false, 0},           {3, true, false, true, PROPS_BUSHU5},
+    } cases[] = {{0, true, true, false, PROPS_BUSHU5},
+                 {1, false, false, false, PROPS_SHIJIAN10},
+                 {2, false, false, false, 0},
+                 {3, true, false, true, PROPS_BUSHU5},
                  {4, false, false, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -140,8 +141,9 @@ TEST_F(PlayLifecycleTest, theFirstLevelShowsTheAimTipUntilAnAimIsValid) {
     std::vector<std::string> lines;
     for (const auto& child : p->getGuideTip()->getChildren())
         if (auto* label = dynamic_cast<quill::Label*>(child.get())) lines.push_back(label->getString());
-    EXPECT_EQ(lines, (std::vector<std::string>{XmlDataMgr::getInstance()->getPropValue(5, XmlDataMgr::kGuideInfo),
-                                               XmlDataMgr::getInstance()->getPropValue(6, XmlDataMgr::kGuideInfo)}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{XmlDataMgr::getInstance()->getPropValue(5, XmlDataMgr::kGuideInfo),
+                                        XmlDataMgr::getInstance()->getPropValue(6, XmlDataMgr::kGuideInfo)}));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FALSE(lines[0].empty());
     // Inside the clear rectangle the touch reaches the slingshot.
@@ -157,8 +159,9 @@ TEST_F(PlayLifecycleTest, theStateDumpDescribesPlay) {
     nlohmann::json out;
     scene->writeState(out);
     EXPECT_EQ(out["scene"], "play");
-    for (const char* key : {"score", "rageLevel", "pointsPerBall", "comboPending", "coinsCollected", "lineMove",
-                            "gameOver", "paused", "loaded", "ready", "shotInFlight", "board", "falling"})
+    for (const char* key :
+         {"score", "rageLevel", "pointsPerBall", "comboPending", "coinsCollected", "lineMove", "gameOver",
+          "paused", "loaded", "ready", "shotInFlight", "board", "falling"})
         EXPECT_TRUE(out["play"].contains(key)) << key;
     p->gamePause();
     out = nlohmann::json();

@@ -105,8 +105,8 @@ TEST_F(ScoringTest, combosCelebrateOnTheirOwnScale) {
     struct Case {
         int combo;
         const char* shown;  // "" none, "any" one of the four
-    } cases[] = {{5, ""}, {6, "001"}, {7, ""}, {8, "002"}, {10, "003"}, {12, "004"},
-                 {13, ""}, {14, "any"}, {15, ""}, {40, "any"}};
+    } cases[] = {{5, ""},     {6, "001"}, {7, ""},     {8, "002"}, {10, "003"},
+                 {12, "004"}, {13, ""},   {14, "any"}, {15, ""},   {40, "any"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combo);
         int shownBefore = p->getComboBannersShown();

@@ -9,8 +9,8 @@
 namespace playtest {
 
 // A level with a launcher list.
-inline std::string levelWithLauncher(int kind, const std::vector<Cell>& cells, const std::vector<int>& launcher,
-                                     int balls = 30) {
+inline std::string levelWithLauncher(int kind, const std::vector<Cell>& cells,
+                                     const std::vector<int>& launcher, int balls = 30) {
     std::string s = levelJson(kind, cells, balls);
     std::string list = ",\"shootball\":[";
     for (std::size_t i = 0; i < launcher.size(); ++i) list += (i ? "," : "") + std::to_string(launcher[i]);

@@ -133,8 +133,8 @@ TEST_F(ShootTest, aHitBallWithNoFreeNeighbourSendsTheShotToTheNearestEmptyCellNe
     PhysicsScene* p = startLevel(levelJson(0, full));
     Ball* hit = p->getMapBall(2, 5);
     ASSERT_TRUE(hit);
-    quill::Ref<Ball> shot = Ball::create(nullptr, BALL_COLOR_1, 0, hit->getPosition() + Vec2{-5.f, -3.f}, -1, -1,
-                                         true, false);
+    quill::Ref<Ball> shot =
+        Ball::create(nullptr, BALL_COLOR_1, 0, hit->getPosition() + Vec2{-5.f, -3.f}, -1, -1, true, false);
     MapAtt cell = p->getShootBallPosition(shot, hit);
     EXPECT_EQ(cell.line, 5);  // the first empty line, straight below
     EXPECT_EQ(cell.list, 4);
