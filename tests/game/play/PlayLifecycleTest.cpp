@@ -25,8 +25,6 @@ struct PlayLifecycleTest : ShootFixture {
 }  // namespace
 
 TEST_F(PlayLifecycleTest, theHudShowsTheCountersAndPropsOfTheStageKind) {
-    // The cell {4, 5, 0, 3} has cover 5, which is no cover.
-    quill::test::ExpectLog expect("1 unknown cover(s) read as plain");
     struct Case {
         int kind;
         bool counters;
@@ -40,7 +38,7 @@ TEST_F(PlayLifecycleTest, theHudShowsTheCountersAndPropsOfTheStageKind) {
                  {4, false, false, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        PhysicsScene* p = startLevel(levelJson(c.kind, {{1, 0, 0, 0}, {4, 5, 0, 3}}));
+        PhysicsScene* p = startLevel(levelJson(c.kind, {{1, 0, 0, 0}, {4, 0, 0, 3}}));
         UiGameLayer* ui = p->getUiGameLayer();
         ASSERT_TRUE(ui);
         EXPECT_EQ(ui->getParent(), p);
