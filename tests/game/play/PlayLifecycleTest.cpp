@@ -9,7 +9,6 @@
 #include "game/data/XmlDataMgr.h"
 #include "game/playui/UIGuideLayer.h"
 #include "tests/game/play/ShootFixture.h"
-#include "tests/support/ExpectLog.h"
 
 using namespace playtest;
 
