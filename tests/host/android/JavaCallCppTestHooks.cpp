@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "game/app/CppCallJava.h"
 #include "game/app/HostEvent.h"
 #include "game/app/LotuseedCallJava.h"
@@ -164,6 +166,33 @@ JNIEXPORT jstring JNICALL Java_com_vexol_jni_JavaCallCpp_hostCallForTest(JNIEnv*
         }
         quill::HostValue result = quill::HostCalls::call(call);
         if (!std::holds_alternative<std::monostate>(result)) out = newJavaString(env, render(result));
+    });
+    return out;
+}
+
+// Game time for an activity session: the fixed clock at 2026-01-01 and fixed
+// 1/60 s frames, so the session plays the same way on every run.
+JNIEXPORT void JNICALL Java_com_vexol_jni_JavaCallCpp_useFixedTimeForTest(JNIEnv*, jclass) {
+    guarded("useFixedTimeForTest", [] {
+        quill::Director* d = quill::Director::getInstance();
+        d->setClock(std::make_unique<quill::FixedClock>(1767225600));
+        d->setFixedStep(true);
+    });
+}
+
+// What a scripted run's state line holds, as JSON: the frame, the running
+// scene's own state ("scene", and "play" during play), the player record.
+JNIEXPORT jstring JNICALL Java_com_vexol_jni_JavaCallCpp_sessionStateForTest(JNIEnv* env, jclass) {
+    jstring out = nullptr;
+    guarded("sessionStateForTest", [&] {
+        quill::Director* d = quill::Director::getInstance();
+        nlohmann::json state = nlohmann::json::object();
+        state["frame"] = d->getTotalFrames();
+        state["animating"] = d->isAnimating();
+        state["scene"] = nullptr;
+        if (quill::Scene* scene = d->getRunningScene()) scene->writeState(state);
+        GameData::shared()->writeState(state["record"]);
+        out = newJavaString(env, state.dump());
     });
     return out;
 }

@@ -10,7 +10,7 @@ public final class JavaCallCpp {
     private JavaCallCpp() {}
 
     static {
-        System.loadLibrary("featherpop_jnitest");
+        System.loadLibrary(System.getProperty("featherpop.library", "featherpop_jnitest"));
     }
 
     public static native void ExitGame();
@@ -37,6 +37,12 @@ public final class JavaCallCpp {
 
     /** One host call through the game's facility; null when it gave nothing. */
     static native String hostCallForTest(String classPath, String method, String signature, String[] args);
+
+    /** The fixed clock and fixed 1/60 s frames, for an activity session that plays the same every run. */
+    static native void useFixedTimeForTest();
+
+    /** JSON: the frame, the running scene's state ("scene", "play"), the player record ("record"). */
+    static native String sessionStateForTest();
 
     /** key=value lines: the player record, the probe's last answer, the frame count. */
     static native String stateForTest();
