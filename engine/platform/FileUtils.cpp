@@ -12,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/platform/AssetSource.h"
 #include "engine/platform/Log.h"
 
 namespace quill {
@@ -133,6 +134,16 @@ const std::vector<std::string>& FileUtils::getSearchPaths() const {
     return searchPaths_;
 }
 
+void FileUtils::setAssetSource(std::shared_ptr<AssetSource> source) {
+    assetSource_ = std::move(source);
+}
+
+const char* FileUtils::assetNameOf(const std::string& fullPath) const {
+    const std::string prefix = AssetSource::kAssetPathPrefix;
+    if (!assetSource_ || fullPath.compare(0, prefix.size(), prefix) != 0) return nullptr;
+    return fullPath.c_str() + prefix.size();
+}
+
 void FileUtils::setWritablePath(const std::string& dir) {
     writablePath_ = withTrailingSlash(dir);
     if (!writablePath_.empty()) createDirectory(writablePath_);
@@ -145,10 +156,12 @@ const std::string& FileUtils::getWritablePath() const {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     if (isAbsolute(name)) return isFileAt(name) ? name : "";
+    if (const char* asset = assetNameOf(name)) return assetSource_->isFile(asset) ? name : "";
     for (const std::string& root : searchPaths_) {
         std::string candidate = root + name;
         if (isFileAt(candidate)) return candidate;
     }
+    if (assetSource_ && assetSource_->isFile(name)) return AssetSource::kAssetPathPrefix + name;
     if (!writablePath_.empty()) {
         std::string candidate = writablePath_ + name;
         if (isFileAt(candidate)) return candidate;
@@ -166,6 +179,7 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     for (const std::string& root : searchPaths_) {
         if (isDirectoryAt(root + path)) return true;
     }
+    if (assetSource_ && assetSource_->isDirectory(path)) return true;
     return !writablePath_.empty() && isDirectoryAt(writablePath_ + path);
 }
 
@@ -173,7 +187,7 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string full = fullPathForFilename(name);
     if (full.empty()) return "";
     std::string out;
-    if (!readAll(full, out)) {
+    if (!readFileAt(full, out)) {
         log("files: cannot read %s: %s", full.c_str(), std::strerror(errno));
         return "";
     }
@@ -187,6 +201,7 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) co
 
 bool FileUtils::readFileAt(const std::string& fullPath, std::string& out) const {
     out.clear();
+    if (const char* asset = assetNameOf(fullPath)) return assetSource_->read(asset, out);
     return readAll(fullPath, out);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quill {
+
+class AssetSource;
 
 // Where the game finds its files: read-only asset roots searched in order,
 // then one writable directory for saves and settings. Process-wide, created on
@@ -28,6 +31,13 @@ public:
     // twice, so a host can promote a root it added earlier.
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const;
+
+    // Content that is not a folder (the APK on a phone), searched after the
+    // search paths and before the writable path; null removes it. Its files'
+    // full paths start with AssetSource::kAssetPathPrefix and are read
+    // through it by getStringFromFile, getDataFromFile and readFileAt.
+    void setAssetSource(std::shared_ptr<AssetSource> source);
+    AssetSource* getAssetSource() const { return assetSource_.get(); }
 
     // Stored with a trailing '/' and created (with its parents) if missing.
     // An empty string means "no writable directory": lookups skip it and
@@ -88,7 +98,11 @@ public:
 private:
     FileUtils() = default;
 
+    // The name inside the asset source when fullPath is one of its paths, else null.
+    const char* assetNameOf(const std::string& fullPath) const;
+
     std::vector<std::string> searchPaths_;
+    std::shared_ptr<AssetSource> assetSource_;
     std::string writablePath_;
 };
 

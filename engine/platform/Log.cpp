@@ -5,6 +5,10 @@
 #include <mutex>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace quill {
 
 namespace {
@@ -33,7 +37,13 @@ void emit(LogKind kind, const std::string& line) {
     if (gSink) {
         gSink(line);
     } else if (!gObserver) {
+#ifdef __ANDROID__
+        // A phone's stderr goes nowhere; logcat is where its developers look.
+        __android_log_print(kind == LogKind::Warning ? ANDROID_LOG_WARN : ANDROID_LOG_DEBUG, "featherpop",
+                            "%s", line.c_str());
+#else
         std::fprintf(stderr, "%s\n", line.c_str());
+#endif
     }
 }
 

@@ -6,7 +6,7 @@
 namespace quill {
 
 // The one logging function: printf-style, one line per call, to stderr on the
-// desktop (the Android host routes the sink to the platform log).
+// desktop and to logcat (tag "featherpop") on Android.
 // A line from `log` reports something that went wrong or was refused: bad
 // input, a failed call, a default taken.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));

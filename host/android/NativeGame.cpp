@@ -4,10 +4,12 @@
 // its call to the ActivityHost, which runs the game on the frame thread.
 #include <jni.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "host/android/ActivityHost.h"
 #include "host/android/JniGuard.h"
 #include "host/android/JniStrings.h"
