@@ -1,5 +1,12 @@
 #include "host/android/ActivityHost.h"
 
+#ifdef __ANDROID__
+#include <SDL.h>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioEngine.h"
+#endif
+
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -131,6 +138,12 @@ void ActivityHost::startGameIfReady() {
     // A game that ended earlier in this process left its end flag and scenes.
     d->reset();
     makeRenderer();
+#ifdef __ANDROID__
+    // OpenSL ES needs nothing from Java, unlike SDL's other Android drivers,
+    // whose Java half this app does not carry.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "openslES");
+    if (auto mixer = quill::MixerAudioEngine::open()) quill::AudioEngine::setInstance(std::move(mixer));
+#endif
     AppDelegate* app = AppDelegate::get() ? AppDelegate::get() : AppDelegate::create({});
     app->applicationDidFinishLaunching();
     started_ = true;

@@ -24,7 +24,7 @@ public:
     // True when the folder holds at least one file: the asset manager lists
     // files only, so a folder of folders reads as absent.
     bool isDirectory(const std::string& name) const override;
-    bool read(const std::string& name, std::string& out) const override;
+    [[nodiscard]] bool read(const std::string& name, std::string& out) const override;
 
 private:
     ApkAssetSource(JavaVM* vm, jobject globalRef, AAssetManager* manager)

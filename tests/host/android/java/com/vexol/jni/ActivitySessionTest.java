@@ -1,5 +1,8 @@
 package com.vexol.jni;
 
+import static com.vexol.jni.Checks.check;
+import static com.vexol.jni.Checks.checkEquals;
+
 import com.vexol.featherpop.BundledFiles;
 import com.vexol.featherpop.NativeGame;
 import java.io.File;
@@ -9,14 +12,9 @@ import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.ArrayList;
-import java.util.Comparator;
-import java.util.List;
-import java.util.Objects;
 import java.util.function.Predicate;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
-import java.util.stream.Stream;
 
 /**
  * A whole session driven the way the activity drives the library: the bundled
@@ -32,23 +30,6 @@ public final class ActivitySessionTest {
     private static final int WIDTH = 1080, HEIGHT = 1920;
     /** Surface pixels per design point: the design is 480 points wide. */
     private static final float SCALE = WIDTH / 480f;
-
-    private static int passed = 0;
-    private static final List<String> failures = new ArrayList<>();
-
-    private static void check(String what, boolean ok, Object detail) {
-        if (ok) {
-            passed++;
-            System.out.println("ok - " + what);
-        } else {
-            failures.add(what);
-            System.out.println("FAIL - " + what + ": " + detail);
-        }
-    }
-
-    private static void checkEquals(String what, Object expected, Object actual) {
-        check(what, Objects.equals(expected, actual), "expected <" + expected + "> but was <" + actual + ">");
-    }
 
     private static String state() {
         return JavaCallCpp.sessionStateForTest();
@@ -119,13 +100,11 @@ public final class ActivitySessionTest {
             activityOrders(dir, assets);
             exit(dir, assets);
         } catch (Throwable t) {
-            t.printStackTrace(System.out);
-            failures.add("uncaught " + t);
+            Checks.uncaught(t);
         } finally {
-            removeTree(dir);
+            Checks.removeTree(dir);
         }
-        System.out.println(passed + " passed, " + failures.size() + " failed");
-        System.exit(failures.isEmpty() ? 0 : 1);
+        Checks.finish();
     }
 
     private static void session(Path dir, File assets) throws InterruptedException {
@@ -273,13 +252,6 @@ public final class ActivitySessionTest {
             return new String(Files.readAllBytes(p), StandardCharsets.UTF_8);
         } catch (IOException e) {
             return "";
-        }
-    }
-
-    private static void removeTree(Path dir) throws IOException {
-        if (!Files.exists(dir)) return;
-        try (Stream<Path> walk = Files.walk(dir)) {
-            for (Path p : (Iterable<Path>) walk.sorted(Comparator.reverseOrder())::iterator) Files.delete(p);
         }
     }
 }

@@ -1,16 +1,15 @@
 package com.vexol.jni;
 
+import static com.vexol.jni.Checks.check;
+import static com.vexol.jni.Checks.checkEquals;
+
 import com.lantern.moth.talkingdata.TalkingDataEventRC;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.ArrayList;
-import java.util.Comparator;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
-import java.util.Objects;
-import java.util.stream.Stream;
 
 /**
  * Loads the test build of libfeatherpop.so (the same bridge plus the
@@ -24,23 +23,6 @@ import java.util.stream.Stream;
  * main thread); each group says what state it starts from.
  */
 public final class HostBridgeTest {
-    private static int passed = 0;
-    private static final List<String> failures = new ArrayList<>();
-
-    private static void check(String what, boolean ok, Object detail) {
-        if (ok) {
-            passed++;
-            System.out.println("ok - " + what);
-        } else {
-            failures.add(what);
-            System.out.println("FAIL - " + what + ": " + detail);
-        }
-    }
-
-    private static void checkEquals(String what, Object expected, Object actual) {
-        check(what, Objects.equals(expected, actual), "expected <" + expected + "> but was <" + actual + ">");
-    }
-
     private static Map<String, String> state() {
         Map<String, String> s = new HashMap<>();
         for (String line : JavaCallCpp.stateForTest().split("\n")) {
@@ -74,13 +56,11 @@ public final class HostBridgeTest {
             hostCalls();
             exit();
         } catch (Throwable t) {
-            t.printStackTrace(System.out);
-            failures.add("uncaught " + t);
+            Checks.uncaught(t);
         } finally {
-            removeTree(dir);
+            Checks.removeTree(dir);
         }
-        System.out.println(passed + " passed, " + failures.size() + " failed");
-        System.exit(failures.isEmpty() ? 0 : 1);
+        Checks.finish();
     }
 
     /**
@@ -219,12 +199,5 @@ public final class HostBridgeTest {
         checkEquals("ExitGame waits for the game's frame", "0", state().get("ended"));
         JavaCallCpp.runFramesForTest(1);
         checkEquals("... and then ends the main loop", "1", state().get("ended"));
-    }
-
-    private static void removeTree(Path dir) throws IOException {
-        if (!Files.exists(dir)) return;
-        try (Stream<Path> walk = Files.walk(dir)) {
-            for (Path p : (Iterable<Path>) walk.sorted(Comparator.reverseOrder())::iterator) Files.delete(p);
-        }
     }
 }
