@@ -45,7 +45,7 @@ void HostEvent::grant(int event) {
             data->saveData();
             break;
         case kLifeShopFreeLife:
-            data->pLifeNumber += kVideoLives;
+            data->appendLife(kVideoLives);
             data->saveData();
             break;
         default:

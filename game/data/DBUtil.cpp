@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/platform/DamagedFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -24,6 +25,10 @@ constexpr const char* kLogInsert = "插入记录失败，错误码:%d，错误�
 constexpr const char* kLogDelete = "删除记录失败，错误码:%d，错误原因:%s\n";
 constexpr const char* kLogUpdate = "修改记录失败，错误码:%d，错误原因:%s\n";
 constexpr const char* kLogSearch = "查询失败，错误码:%d，错误原因:%s\n";
+
+// How long a statement waits for another connection (a second copy of the
+// game, a backup tool) to let go of the file before it gives up.
+constexpr int kBusyTimeoutMs = 3000;
 
 struct TableCheck {
     bool gotRow = false;
@@ -105,8 +110,54 @@ bool DBUtil::openDBWithName(const std::string& name) {
         sqlite3_close(db);  // a handle is returned even on failure
         return false;
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     m_pDataBase = db;
     return true;
+}
+
+static int integrityCallback(void* data, int argc, char** argv, char** /*columns*/) {
+    auto* verdict = static_cast<std::string*>(data);
+    if (argc > 0 && argv[0] && verdict->empty()) *verdict = argv[0];
+    return 0;
+}
+
+// On the open connection: the reason the file cannot be used as a database,
+// or "" when it can. A file another process holds locked is not damaged.
+std::string DBUtil::damageReason() {
+    std::string verdict;
+    char* err = nullptr;
+    int rc = sqlite3_exec(m_pDataBase, "pragma quick_check", integrityCallback, &verdict, &err);
+    std::string reason;
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+        reason = err ? err : sqlite3_errstr(rc);
+    } else if (rc == SQLITE_OK && verdict != "ok") {
+        reason = verdict;
+    }
+    sqlite3_free(err);
+    return reason;
+}
+
+bool DBUtil::replaceIfDamaged(const std::string& name) {
+    std::string reason = damageReason();
+    if (reason.empty()) return true;
+    closeDB();
+    const std::string path = quill::FileUtils::getInstance()->getWritablePath() + name;
+    quill::MovedAside aside = quill::moveDamagedFileAside(path);
+    if (!aside.moved) {
+        // Nothing is written over a file we could not keep; every query then
+        // fails and logs on its own.
+        quill::log("stages: %s is damaged (%s) and cannot be moved aside; keeping it", path.c_str(),
+                   reason.c_str());
+        return openDBWithName(name);
+    }
+    // A rollback journal belongs to the file it was written for; left behind
+    // it would be played into the new database.
+    const std::string journal = path + "-journal";
+    if (quill::FileUtils::getInstance()->isFileExist(journal))
+        quill::FileUtils::getInstance()->renameFile(journal, aside.target + "-journal");
+    quill::log("stages: %s is damaged (%s); moved it to %s and started a new one", path.c_str(),
+               reason.c_str(), aside.target.c_str());
+    return openDBWithName(name);
 }
 
 int DBUtil::closeDB() {
@@ -145,6 +196,7 @@ bool DBUtil::isExistTableByName(const std::string& name) {
 
 int DBUtil::createTable(const std::string& sql, const std::string& name) {
     if (!openDBWithName(kDatabaseName)) return SQLITE_CANTOPEN;
+    if (!replaceIfDamaged(kDatabaseName)) return SQLITE_CANTOPEN;
     int rc = SQLITE_OK;
     if (!isExistTableByName(name)) rc = exec(sql, nullptr, nullptr, kLogCreate);
     int closed = closeDB();
@@ -201,7 +253,10 @@ int DBUtil::searchDataCount(const std::string& sql) {
 }
 
 int DBUtil::beginTransaction() {
-    return exec("begin transaction", nullptr, nullptr, kLogBegin);
+    // Immediate: the write lock is taken (waiting out the busy timeout) before
+    // anything is read, so a read-then-write can never be refused half way by
+    // another writer.
+    return exec("begin immediate transaction", nullptr, nullptr, kLogBegin);
 }
 
 int DBUtil::comitTransaction(int result) {

@@ -269,18 +269,25 @@ void GameData::readData() {
 
     // The map has nodes for levels 0..101 only, and the shops assume the
     // currencies are never negative; a hand-edited file must not break them.
+    bool corrected = false;
     int unlock = std::clamp(pUnlockLevel, 0, kMaxLevelIndex);
     if (unlock != pUnlockLevel) {
         quill::log("player record: pUnlockLevel %d is outside 0..%d; using %d", pUnlockLevel, kMaxLevelIndex,
                    unlock);
         pUnlockLevel = unlock;
+        corrected = true;
     }
-    if (pJinbiNumber < 0 || pZuanshiNumber < 0) {
-        quill::log("player record: negative coins (%d) or diamonds (%d); using 0", pJinbiNumber,
-                   pZuanshiNumber);
+    if (pJinbiNumber < 0 || pZuanshiNumber < 0 || pLifeNumber < 0) {
+        quill::log("player record: negative coins (%d), diamonds (%d) or lives (%d); using 0", pJinbiNumber,
+                   pZuanshiNumber, pLifeNumber);
         pJinbiNumber = std::max(0, pJinbiNumber);
         pZuanshiNumber = std::max(0, pZuanshiNumber);
+        pLifeNumber = std::max(0, pLifeNumber);
+        corrected = true;
     }
+    // The next save writes the corrected values; the player's file as found
+    // stays beside it.
+    if (corrected) s->keepCopyAside();
 
     pAllStarsNumber = getAllStarNum();
 }
@@ -297,6 +304,10 @@ void GameData::saveStarCollectLevel(int value) {
 void GameData::appendJinbi(int delta, bool save) {
     pJinbiNumber = std::max(0, clampToInt(static_cast<long long>(pJinbiNumber) + delta));
     if (save) saveIntData("pJinbiNumber", pJinbiNumber);
+}
+
+void GameData::appendLife(int delta) {
+    pLifeNumber = std::max(0, clampToInt(static_cast<long long>(pLifeNumber) + delta));
 }
 
 void GameData::appendZuanshi(int delta) {
@@ -361,25 +372,18 @@ void GameData::setFirstWin() {
 }
 
 bool GameData::saveStageInfo(int stageNum, int stars, int maxScore) {
-    DBUtil* db = DBUtil::getInstance();
-    std::string exists = std::string(kSelectAll) + " where stageNum=" + std::to_string(stageNum);
-    char sql[256];
-    int rc;
-    if (db->searchDataCount(exists) <= 0) {
-        std::snprintf(sql, sizeof sql,
-                      "insert into stageInfo (stageNum, stars, maxScore, opened) values(%d, %d, %d, %d)",
-                      stageNum, stars, maxScore, 1);
-        rc = db->insertData(sql);
-    } else {
-        // Keep the best result: replaying a 3-star level for 1 star must not
-        // take stars off the map or the star total.
-        std::snprintf(sql, sizeof sql,
-                      "update stageInfo set stageNum=%d, stars=max(stars, %d), maxScore=max(maxScore, %d), "
-                      "opened=%d where stageNum=%d",
-                      stageNum, stars, maxScore, 1, stageNum);
-        rc = db->updateData(sql);
-    }
-    return rc == 0;
+    // One write transaction for the check and the change: a separate count
+    // that failed (a busy file) used to read as "no row" and insert a second
+    // row for the level. Keep the best result: replaying a 3-star level for 1
+    // star must not take stars off the map or the star total.
+    char sql[512];
+    std::snprintf(sql, sizeof sql,
+                  "update stageInfo set stageNum=%d, stars=max(stars, %d), maxScore=max(maxScore, %d), "
+                  "opened=%d where stageNum=%d; "
+                  "insert into stageInfo (stageNum, stars, maxScore, opened) select %d, %d, %d, %d "
+                  "where not exists (select 1 from stageInfo where stageNum=%d)",
+                  stageNum, stars, maxScore, 1, stageNum, stageNum, stars, maxScore, 1, stageNum);
+    return DBUtil::getInstance()->updateData(sql) == 0;
 }
 
 StageInfo GameData::searchStageInfoByNum(int stageNum) {

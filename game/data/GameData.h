@@ -75,6 +75,9 @@ public:
     void appendJinbi(int delta, bool save);
     // Diamonds never go below 0. Not written: callers follow with saveData().
     void appendZuanshi(int delta);
+    // Adds delta lives, kept within 0..INT_MAX like the currencies; does not
+    // save.
+    void appendLife(int delta);
     // Adds count to the prop counter of type 1..7 (not clamped: spenders
     // check for at least 1 first), to coins for 8, to diamonds for 9; any
     // other type does nothing. Not written: callers follow with saveData().

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -121,26 +124,55 @@ TEST_F(StageRecordsTest, searchFiltersOrderAndTotal) {
     EXPECT_EQ(relaunch()->pAllStarsNumber, 21);
 }
 
-TEST_F(StageRecordsTest, damagedDatabaseIsLoggedKeptAndReadsAsEmpty) {
-    quill::test::ExpectLog expect("失败，错误码:26");
+TEST_F(StageRecordsTest, damagedDatabaseIsMovedAsideAndANewOneStarted) {
+    quill::test::ExpectLog expect("and started a new one");
     const std::string junk(4096, 'x');
     writeFile(dbPath(), junk);
+    writeFile(dbPath() + ".damaged", "an earlier one");
 
     GameData* d = GameData::shared();
     EXPECT_EQ(d->pAllStarsNumber, 0);
-    for (int level = 0; level <= GameData::kMaxLevelIndex; ++level)  // the map's pass over its nodes
-        EXPECT_EQ(asRow(d->searchStageInfoByNum(level)), Row(0, 0, 0, 0));
-    EXPECT_TRUE(d->searchStageInfo(2, true, 8).empty());
-    EXPECT_FALSE(d->saveStageInfo(0, 3, 9000)) << "a lost result must not be reported as saved";
+    EXPECT_TRUE(
+        logged("game.db is damaged (file is not a database); moved it to " + dbPath() + ".damaged.1"));
+    EXPECT_EQ(logLines.size(), 1u) << testing::PrintToString(logLines);
+    EXPECT_EQ(readFile(dbPath() + ".damaged.1"), junk);
+    EXPECT_EQ(readFile(dbPath() + ".damaged"), "an earlier one");
 
-    EXPECT_TRUE(logged("查询记录条数失败，错误码:26，错误原因:file is not a database"));
-    EXPECT_TRUE(logged("创建表失败，错误码:26"));
-    EXPECT_TRUE(logged("插入记录失败，错误码:26"));
-    // The map's 102 lookups fail the same way; they are reported once:
-    // table check, create, count, insert.
-    EXPECT_EQ(logLines.size(), 4u) << testing::PrintToString(logLines);
-    // SQLite never writes over a file it cannot read.
-    EXPECT_EQ(readFile(dbPath()), junk);
+    EXPECT_TRUE(d->saveStageInfo(0, 3, 9000));
+    EXPECT_EQ(relaunch()->pAllStarsNumber, 3);
+    EXPECT_EQ(sqlite("select * from stageInfo"), std::vector<std::string>{"1|0|3|9000|1"});
+}
+
+TEST_F(StageRecordsTest, aSecondWriterHoldingTheFileNeitherLosesNorDoublesResults) {
+    GameData* d = GameData::shared();
+    for (int level = 0; level < 20; ++level) ASSERT_TRUE(d->saveStageInfo(level, 1, 10));
+
+    // Another process takes the write lock over and over, as a second copy
+    // of the game or a backup tool would.
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(dbPath().c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        while (!stop) {
+            sqlite3_exec(db, "begin exclusive; update stageInfo set opened=1;", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        sqlite3_close(db);
+    });
+    bool allSaved = true;
+    for (int round = 0; round < 2; ++round)
+        for (int level = 0; level < 40; ++level)
+            allSaved = d->saveStageInfo(level, 2, 20 + round) && allSaved;
+    stop = true;
+    other.join();
+
+    EXPECT_TRUE(allSaved);
+    EXPECT_EQ(sqlite("select count(*), count(distinct stageNum), sum(stars), max(maxScore) from stageInfo"),
+              std::vector<std::string>{"40|40|80|21"});
+    EXPECT_TRUE(logLines.empty()) << testing::PrintToString(logLines);
 }
 
 TEST_F(StageRecordsTest, wrapperReportsFailuresAndRollsBack) {
