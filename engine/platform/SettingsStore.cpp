@@ -19,6 +19,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kFormatVersion = 1;
+// A player's settings are a few kilobytes; a bigger file is not one.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
 
 bool isValidUtf8(const std::string& s) {
     try {
@@ -134,10 +136,10 @@ void SettingsStore::load() {
     if (path.empty()) return;
 
     std::string text;
-    if (!FileUtils::getInstance()->readFileAt(path, text)) {
+    if (!FileUtils::getInstance()->readFileAt(path, text, kMaxFileBytes)) {
         if (errno == ENOENT) return;  // first run
         log("settings: cannot read %s (%s); starting empty and not saving over it", path.c_str(),
-            std::strerror(errno));
+            FileUtils::describeReadError(errno));
         writeBlocked_ = true;
         return;
     }
@@ -173,7 +175,9 @@ void SettingsStore::restorePrevious(const std::string& path) {
     const std::string previous = previousPath(path);
     std::string text;
     json doc;
-    if (!FileUtils::getInstance()->readFileAt(previous, text) || !parseDocument(text, doc).empty()) return;
+    if (!FileUtils::getInstance()->readFileAt(previous, text, kMaxFileBytes) ||
+        !parseDocument(text, doc).empty())
+        return;
     log("settings: using the previous good copy %s", previous.c_str());
     loadValues(doc, previous);
     // Back in place at once, so a kill before the next save still finds it.

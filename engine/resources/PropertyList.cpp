@@ -10,6 +10,9 @@
 namespace quill {
 
 namespace {
+
+// Sprite sheets and particle systems are well under a megabyte.
+constexpr std::size_t kMaxPropertyListBytes = 16u << 20;
 const PlistValue kEmpty;
 const PlistValue::Dict kEmptyDict;
 const PlistValue::Array kEmptyArray;
@@ -211,7 +214,7 @@ PlistValue PropertyList::load(const std::string& filename, bool* ok) {
         if (ok) *ok = false;
         return {};
     }
-    return parse(f->getStringFromFile(filename), filename, ok);
+    return parse(f->getStringFromFile(filename, kMaxPropertyListBytes), filename, ok);
 }
 
 }  // namespace quill

@@ -12,6 +12,9 @@ namespace quill {
 
 namespace {
 
+// An atlas lists a few hundred regions.
+constexpr std::size_t kMaxAtlasBytes = 4u << 20;
+
 std::string trim(const std::string& s) {
     std::size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return {};
@@ -52,7 +55,7 @@ Ref<SkeletonAtlas> SkeletonAtlas::load(const std::string& atlasFile) {
         log("skeleton: atlas %s not found", atlasFile.c_str());
         return nullptr;
     }
-    return parse(files->getStringFromFile(full), atlasFile, directoryOf(full));
+    return parse(files->getStringFromFile(full, kMaxAtlasBytes), atlasFile, directoryOf(full));
 }
 
 Ref<SkeletonAtlas> SkeletonAtlas::parse(const std::string& text, const std::string& source,

@@ -92,7 +92,8 @@ public:
         quill::FileUtils* files = quill::FileUtils::getInstance();
         std::string data;
         if (!files->readFileAt(from, data)) {
-            log("desktop host: cannot read the bundled '%s' (%s)", from.c_str(), std::strerror(errno));
+            log("desktop host: cannot read the bundled '%s' (%s)", from.c_str(),
+                quill::FileUtils::describeReadError(errno));
             ++report_.failed;
             return {};
         }
