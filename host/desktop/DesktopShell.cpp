@@ -88,6 +88,7 @@ void startFirstScene(const DesktopOptions& options,
 int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState) {
     DesktopOptions options = DesktopOptions::parse(argc, argv);
+    if (options.refused) return 2;
     setUpFiles(options, argc > 0 ? argv[0] : nullptr);
     quill::HostCalls::setCurrent(std::make_unique<DesktopHostCalls>(
         options.adsFail,

@@ -67,6 +67,17 @@ TEST_F(ShellProcessTest, aHeadlessScriptedRunWritesItsOutputsTheSameWayTwice) {
     EXPECT_NE(readFile(dir + "one.log").find("--no-such-option"), std::string::npos);
 }
 
+TEST_F(ShellProcessTest, anEmptyDataDirectoryStopsTheRunBeforeAnythingIsWritten) {
+    std::string env = "HOME='" + dir + "home' XDG_DATA_HOME='" + dir + "xdg' ";
+    std::string command =
+        env + "'" + kProgram + "' --headless --frames 5 --data-dir '' >'" + dir + "empty.log' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << readFile(dir + "empty.log");
+    EXPECT_FALSE(std::filesystem::exists(dir + "home"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "xdg"));
+}
+
 TEST_F(ShellProcessTest, framesStopAHeadlessRunAndAMissingScriptFailsIt) {
     EXPECT_EQ(run("--headless --frames 10 --data-dir '" + dir + "data'", "frames"), 0);
     EXPECT_NE(readFile(dir + "frames.log").find("ran 10 frames"), std::string::npos);
