@@ -4,6 +4,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/base/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -114,7 +115,7 @@ std::int64_t PlistValue::asInt(std::int64_t fallback) const {
         case Type::Integer:
             return int_;
         case Type::Real:
-            return static_cast<std::int64_t>(real_);
+            return toInt64Saturating(real_, fallback);
         case Type::Bool:
             return bool_ ? 1 : 0;
         case Type::String: {

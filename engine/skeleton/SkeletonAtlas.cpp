@@ -101,8 +101,9 @@ Ref<SkeletonAtlas> SkeletonAtlas::parse(const std::string& text, const std::stri
         if (!parseInt(xs, r.x) || !parseInt(ys, r.y) || !parseInt(ws, r.width) || !parseInt(hs, r.height))
             return fail("region " + name + ": position and size must be whole numbers");
         const Page& page = atlas->pages_.back();
-        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > page.width ||
-            r.y + r.height > page.height)
+        // Compared as differences: x + width can overflow an int.
+        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x > page.width - r.width ||
+            r.y > page.height - r.height)
             return fail("region " + name + " does not fit in " + page.file + " (" +
                         std::to_string(page.width) + "x" + std::to_string(page.height) + ")");
         if (atlas->byName_.count(name)) return fail("region " + name + " is defined twice");
