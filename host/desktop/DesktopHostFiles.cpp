@@ -191,8 +191,8 @@ public:
 
 private:
     // A file already there: replaced when it is still what we installed and
-    // the bundle changed, or when it is damaged; kept when the player
-    // changed it.
+    // the bundle changed, or when what we installed is damaged; kept when
+    // the player changed it or put it there.
     void update(const std::string& relative, const std::string& to, const std::string& bundled) {
         quill::FileUtils* files = quill::FileUtils::getInstance();
         const std::string bundledHash = contentHash(bundled);
@@ -205,8 +205,10 @@ private:
             ++report_.alreadyThere;
             return;
         }
-        bool damaged = !readable || !parsesAsItsKind(relative, current);
-        bool ours = known != record_.end() && known->second == currentHash;
+        // A file we never installed is the player's, whatever it holds.
+        bool installed = known != record_.end();
+        bool damaged = installed && (!readable || !parsesAsItsKind(relative, current));
+        bool ours = installed && known->second == currentHash;
         if (!damaged && !ours) {
             log("desktop host: '%s' differs from what was installed; keeping it", to.c_str());
             ++report_.alreadyThere;

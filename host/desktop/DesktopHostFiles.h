@@ -13,8 +13,9 @@ namespace featherpop {
 // "installed-files.json" in the writable directory records what was
 // installed (name and content hash). A file still equal to what was installed
 // is replaced atomically when the bundle's copy changes; a file the player
-// changed is kept, with one log line; a damaged one (unreadable, or not
-// reading as its kind) is put back from the bundle. New files are copied to
+// changed (or put there before any install) is kept, with one log line; an
+// installed file that is damaged (unreadable, or not reading as its kind) is
+// put back from the bundle. New files are copied to
 // a temporary name and moved into place without replacing, so a copy cut
 // short leaves no half file that later runs would take for installed; the
 // temporary files of an install that was killed are removed at the next.
