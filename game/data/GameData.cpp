@@ -84,6 +84,24 @@ int petOrdinal(PET_TYPE pet) {
 
 GameData* GameData::m_pSingleInstance = nullptr;
 
+namespace {
+std::function<void()> gSaveFailureHandler;
+bool gSaveFailureTold = false;  // once per run
+}  // namespace
+
+void GameData::setSaveFailureHandler(std::function<void()> handler) {
+    gSaveFailureHandler = std::move(handler);
+    gSaveFailureTold = false;
+}
+
+bool GameData::noteSave(bool ok) {
+    if (!ok && !gSaveFailureTold && gSaveFailureHandler) {
+        gSaveFailureTold = true;
+        gSaveFailureHandler();
+    }
+    return ok;
+}
+
 GameData* GameData::shared() {
     if (!m_pSingleInstance) {
         GameData* data = new GameData();
@@ -159,7 +177,7 @@ void GameData::init() {
 bool GameData::isHaveSaveFile() {
     if (store()->getBoolForKey(kSaveMarkerKey, false)) return true;
     store()->setBoolForKey(kSaveMarkerKey, true);
-    store()->flush();
+    noteSave(store()->flush());
     return false;
 }
 
@@ -210,7 +228,7 @@ void GameData::saveData() {
     char time[32];
     std::snprintf(time, sizeof time, "%ld", pRestoreLifeStartTime);
     s->setStringForKey("pRestoreLifeStartTime", time);
-    s->flush();
+    noteSave(s->flush());
 }
 
 void GameData::writeState(nlohmann::json& out) const {
@@ -294,7 +312,7 @@ void GameData::readData() {
 
 void GameData::saveIntData(const char* key, int value) {
     store()->setIntegerForKey(key, value);
-    store()->flush();
+    noteSave(store()->flush());
 }
 
 void GameData::saveStarCollectLevel(int value) {
@@ -368,7 +386,7 @@ bool GameData::hasFirstWin() {
 
 void GameData::setFirstWin() {
     store()->setIntegerForKey(kFirstWinDayKey, Tools::getNowTimeTm()->tm_yday);
-    store()->flush();
+    noteSave(store()->flush());
 }
 
 bool GameData::saveStageInfo(int stageNum, int stars, int maxScore) {
@@ -383,7 +401,7 @@ bool GameData::saveStageInfo(int stageNum, int stars, int maxScore) {
                   "insert into stageInfo (stageNum, stars, maxScore, opened) select %d, %d, %d, %d "
                   "where not exists (select 1 from stageInfo where stageNum=%d)",
                   stageNum, stars, maxScore, 1, stageNum, stageNum, stars, maxScore, 1, stageNum);
-    return DBUtil::getInstance()->updateData(sql) == 0;
+    return noteSave(DBUtil::getInstance()->updateData(sql) == 0);
 }
 
 StageInfo GameData::searchStageInfoByNum(int stageNum) {

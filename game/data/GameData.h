@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -110,6 +111,12 @@ public:
 
     static constexpr int kMaxLevelIndex = 101;  // 102 levels
 
+    // Told the first time in a run that a save fails (a read-only folder, a
+    // full disk), so the player hears about it; the game keeps running and
+    // every failure is logged where it happens. An empty handler stops the
+    // telling.
+    static void setSaveFailureHandler(std::function<void()> handler);
+
     // --- Persistent fields, stored under keys of the same name. ---
     int pUnlockLevel = 0;  // highest unlocked level index, 0..101
     int pLifeNumber = 30;  // 30 is the cap of the timed restore
@@ -161,4 +168,6 @@ private:
     int* propsCounter(int type);
 
     static GameData* m_pSingleInstance;
+    // Counts the save as failed when ok is false.
+    static bool noteSave(bool ok);
 };
