@@ -115,30 +115,77 @@ bool DBUtil::openDBWithName(const std::string& name) {
     return true;
 }
 
+// On the open connection: the reason the file cannot be used as a database,
+// or "" when it can. A file another process holds locked is not damaged.
 static int integrityCallback(void* data, int argc, char** argv, char** /*columns*/) {
     auto* verdict = static_cast<std::string*>(data);
     if (argc > 0 && argv[0] && verdict->empty()) *verdict = argv[0];
     return 0;
 }
 
-// On the open connection: the reason the file cannot be used as a database,
-// or "" when it can. A file another process holds locked is not damaged.
-std::string DBUtil::damageReason() {
+// Column names and declared types of a table, "" when there is none.
+static std::string columnsOf(sqlite3* db, const std::string& table) {
+    std::string columns;
+    char* sql = sqlite3_mprintf("pragma table_info('%q')", table.c_str());
+    if (!sql) return columns;
+    sqlite3_exec(
+        db, sql,
+        [](void* out, int argc, char** argv, char**) {
+            auto* text = static_cast<std::string*>(out);
+            for (int i = 1; i < argc && i < 3; ++i) *text += std::string(argv[i] ? argv[i] : "") + ",";
+            return 0;
+        },
+        &columns, nullptr);
+    sqlite3_free(sql);
+    return columns;
+}
+
+// Why the file holds something other than our one table made by
+// createSql (other tables, views, triggers, other columns), or "".
+static std::string foreignSchemaReason(sqlite3* db, const std::string& createSql, const std::string& table) {
+    std::string other;
+    char* sql = sqlite3_mprintf(
+        "select type || ' ' || name from sqlite_master where name <> '%q' and name <> 'sqlite_sequence' "
+        "and name not like 'sqlite_autoindex_%%' limit 1",
+        table.c_str());
+    if (!sql) return "";
+    int rc = sqlite3_exec(db, sql, integrityCallback, &other, nullptr);
+    sqlite3_free(sql);
+    if (rc != SQLITE_OK) return "";  // the quick check already judged the file
+    if (!other.empty()) return "it holds " + other + ", which the game never made";
+    std::string found = columnsOf(db, table);
+    if (found.empty()) return "";
+    sqlite3* fresh = nullptr;
+    std::string expected;
+    if (sqlite3_open(":memory:", &fresh) == SQLITE_OK &&
+        sqlite3_exec(fresh, createSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        expected = columnsOf(fresh, table);
+    sqlite3_close(fresh);
+    return !expected.empty() && found != expected ? "table " + table + " has other columns than the game's"
+                                                  : "";
+}
+
+std::string DBUtil::damageReason(const std::string& createSql, const std::string& table) {
     std::string verdict;
     char* err = nullptr;
     int rc = sqlite3_exec(m_pDataBase, "pragma quick_check", integrityCallback, &verdict, &err);
     std::string reason;
-    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+    // SQLITE_ERROR here is a header this SQLite cannot read ("unsupported
+    // file format"); busy, locked and I/O errors say nothing about the file.
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_ERROR || rc == SQLITE_FORMAT) {
         reason = err ? err : sqlite3_errstr(rc);
     } else if (rc == SQLITE_OK && verdict != "ok") {
         reason = verdict;
+    } else if (rc == SQLITE_OK) {
+        reason = foreignSchemaReason(m_pDataBase, createSql, table);
     }
     sqlite3_free(err);
     return reason;
 }
 
-bool DBUtil::replaceIfDamaged(const std::string& name) {
-    std::string reason = damageReason();
+bool DBUtil::replaceIfDamaged(const std::string& name, const std::string& createSql,
+                              const std::string& table) {
+    std::string reason = damageReason(createSql, table);
     if (reason.empty()) return true;
     closeDB();
     const std::string path = quill::FileUtils::getInstance()->getWritablePath() + name;
@@ -196,7 +243,7 @@ bool DBUtil::isExistTableByName(const std::string& name) {
 
 int DBUtil::createTable(const std::string& sql, const std::string& name) {
     if (!openDBWithName(kDatabaseName)) return SQLITE_CANTOPEN;
-    if (!replaceIfDamaged(kDatabaseName)) return SQLITE_CANTOPEN;
+    if (!replaceIfDamaged(kDatabaseName, sql, name)) return SQLITE_CANTOPEN;
     int rc = SQLITE_OK;
     if (!isExistTableByName(name)) rc = exec(sql, nullptr, nullptr, kLogCreate);
     int closed = closeDB();

@@ -48,7 +48,9 @@ public:
     bool isExistTableByName(const std::string& name);
 
     // Runs sql unless the table already exists. A file that is not a
-    // database, or fails SQLite's quick check, is first moved aside to
+    // database, fails SQLite's quick check, or holds anything but the table
+    // sql makes (other columns, other tables, views or triggers), is first
+    // moved aside to
     // "game.db.damaged" (".damaged.1", ... when taken) with one log line and a
     // new one is started, so a damaged file costs the stage results but never
     // the game's ability to save new ones.
@@ -88,10 +90,11 @@ private:
     int exec(const std::string& sql, Callback callback, void* data, const char* failFormat);
     int runWrite(const std::string& sql, const char* failFormat);
     void logFailure(const char* format, int code, const char* message);
-    std::string damageReason();
-    // Moves a damaged file aside (one log line) and opens a new, empty one in
-    // its place; false when nothing could be opened.
-    bool replaceIfDamaged(const std::string& name);
+    std::string damageReason(const std::string& createSql, const std::string& table);
+    // Moves a damaged file, or one whose schema is not the table createSql
+    // makes, aside (one log line) and opens a new, empty one in its place;
+    // false when nothing could be opened.
+    bool replaceIfDamaged(const std::string& name, const std::string& createSql, const std::string& table);
 
     sqlite3* m_pDataBase = nullptr;
     std::string m_lastFailure;  // last line logged, to skip immediate repeats

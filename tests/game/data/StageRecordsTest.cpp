@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -141,6 +142,53 @@ TEST_F(StageRecordsTest, damagedDatabaseIsMovedAsideAndANewOneStarted) {
     EXPECT_TRUE(d->saveStageInfo(0, 3, 9000));
     EXPECT_EQ(relaunch()->pAllStarsNumber, 3);
     EXPECT_EQ(sqlite("select * from stageInfo"), std::vector<std::string>{"1|0|3|9000|1"});
+}
+
+TEST_F(StageRecordsTest, aDatabaseTheGameCannotSaveIntoIsMovedAsideToo) {
+    quill::test::ExpectLog expect("and started a new one");
+    struct Case {
+        const char* what;
+        const char* sql;  // run on a fresh file
+        const char* why;  // in the log line
+    };
+    const Case cases[] = {
+        {"other columns", "create table stageInfo(ID integer primary key, stageNum integer, stars integer)",
+         "other columns"},
+        {"a trigger that refuses saves",
+         "create table stageInfo(ID integer primary key autoincrement,stageNum integer,stars integer, "
+         "maxScore "
+         "integer, opened integer); create trigger no before insert on stageInfo begin select raise(abort, "
+         "'no'); end",
+         "trigger no"},
+        {"a header this SQLite cannot read",
+         "create table stageInfo(ID integer primary key autoincrement,stageNum integer,stars integer, "
+         "maxScore "
+         "integer, opened integer)",
+         "unsupported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameData::destroyInstance();
+        std::remove(dbPath().c_str());
+        std::remove((dbPath() + ".damaged").c_str());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        if (std::string(c.why) == "unsupported") {
+            // The schema format number (bytes 44..47) past what any SQLite
+            // knows.
+            std::string bytes = readFile(dbPath());
+            bytes[47] = 9;
+            writeFile(dbPath(), bytes);
+        }
+        logLines.clear();
+        GameData* d = GameData::shared();
+        EXPECT_TRUE(logged(c.why)) << testing::PrintToString(logLines);
+        EXPECT_TRUE(d->saveStageInfo(2, 3, 700));
+        EXPECT_EQ(relaunch()->pAllStarsNumber, 3);
+        EXPECT_FALSE(readFile(dbPath() + ".damaged").empty());
+    }
 }
 
 TEST_F(StageRecordsTest, aSecondWriterHoldingTheFileNeitherLosesNorDoublesResults) {

@@ -1,0 +1,41 @@
+// libFuzzer target for the settings store and the player record read from it: any bytes as "settings.json"
+// must load (or be moved aside) into a record whose values are in range, never crash. Built only with
+// -DFEATHERPOP_FUZZER (clang, -fsanitize=fuzzer,address), so the test program's glob of tests/ compiles this
+// file to nothing.
+
+#ifdef FEATHERPOP_FUZZER
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/data/GameData.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool ready = [] {
+        fuzz::quietLog();
+        quill::FileUtils::getInstance()->setSearchPaths({});
+        quill::FileUtils::getInstance()->setWritablePath(fuzz::scratchDir());
+        return true;
+    }();
+    (void)ready;
+    // Each input starts from a folder holding only it.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::scratchDir(), ec))
+        if (entry.path().filename() != "game.db") std::filesystem::remove(entry.path(), ec);
+    fuzz::writeFile(fuzz::scratchDir() + quill::SettingsStore::kFileName, fuzz::asText(data, size));
+    quill::SettingsStore::getInstance()->reload();
+    GameData* record = GameData::shared();
+    if (record->pUnlockLevel < 0 || record->pUnlockLevel > GameData::kMaxLevelIndex) std::abort();
+    if (record->pJinbiNumber < 0 || record->pZuanshiNumber < 0 || record->pLifeNumber < 0) std::abort();
+    record->appendLife(1);
+    record->appendJinbi(1000, false);
+    GameData::destroyInstance();
+    return 0;
+}
+
+#endif  // FEATHERPOP_FUZZER
