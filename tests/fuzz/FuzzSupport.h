@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace fuzz {
@@ -43,6 +44,22 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
 
 inline std::string asText(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// For the targets that read the player's data: the scratch folder is the
+// writable directory, and each input starts from it holding only `keep`
+// (what the previous inputs left of the other store).
+inline void startFromScratch(const std::string& keep) {
+    static bool ready = [] {
+        quietLog();
+        quill::FileUtils::getInstance()->setSearchPaths({});
+        quill::FileUtils::getInstance()->setWritablePath(scratchDir());
+        return true;
+    }();
+    (void)ready;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(scratchDir(), ec))
+        if (entry.path().filename() != keep) std::filesystem::remove(entry.path(), ec);
 }
 
 // A 64 x 64 white PNG.

@@ -8,25 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/data/DBUtil.h"
 #include "game/data/GameData.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool ready = [] {
-        fuzz::quietLog();
-        quill::FileUtils::getInstance()->setSearchPaths({});
-        quill::FileUtils::getInstance()->setWritablePath(fuzz::scratchDir());
-        return true;
-    }();
-    (void)ready;
-    // Each input starts from a folder holding only it.
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(fuzz::scratchDir(), ec))
-        if (entry.path().filename() != "game.db") std::filesystem::remove(entry.path(), ec);
+    fuzz::startFromScratch(DBUtil::kDatabaseName);
     fuzz::writeFile(fuzz::scratchDir() + quill::SettingsStore::kFileName, fuzz::asText(data, size));
     quill::SettingsStore::getInstance()->reload();
     GameData* record = GameData::shared();

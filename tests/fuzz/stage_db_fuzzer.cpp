@@ -7,26 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/data/DBUtil.h"
 #include "game/data/GameData.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool ready = [] {
-        fuzz::quietLog();
-        quill::FileUtils::getInstance()->setSearchPaths({});
-        quill::FileUtils::getInstance()->setWritablePath(fuzz::scratchDir());
-        return true;
-    }();
-    (void)ready;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(fuzz::scratchDir(), ec))
-        if (entry.path().filename() != quill::SettingsStore::kFileName)
-            std::filesystem::remove(entry.path(), ec);
+    fuzz::startFromScratch(quill::SettingsStore::kFileName);
     fuzz::writeFile(fuzz::scratchDir() + DBUtil::kDatabaseName, fuzz::asText(data, size));
     GameData* record = GameData::shared();
     for (int level : {0, 1, 50, GameData::kMaxLevelIndex}) (void)record->searchStageInfoByNum(level);

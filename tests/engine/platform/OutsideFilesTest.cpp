@@ -33,12 +33,6 @@ struct OutsideFilesTest : platform_test::PlatformFixture {
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
     }
-
-    int linesWith(const std::string& part) const {
-        int n = 0;
-        for (const std::string& l : logLines) n += l.find(part) != std::string::npos;
-        return n;
-    }
 };
 
 }  // namespace

@@ -29,11 +29,6 @@ struct DesktopHostFilesTest : platform_test::PlatformFixture {
     }
 
     DesktopHostFiles::Report install() { return DesktopHostFiles::install({bundle}, data); }
-    int linesWith(const std::string& part) const {
-        int n = 0;
-        for (const std::string& l : logLines) n += l.find(part) != std::string::npos;
-        return n;
-    }
 };
 
 }  // namespace
