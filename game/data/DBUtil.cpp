@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include "engine/platform/DamagedFile.h"
 #include "engine/platform/FileUtils.h"
@@ -183,12 +185,22 @@ std::string DBUtil::damageReason(const std::string& createSql, const std::string
     return reason;
 }
 
+// A header whose write version (byte 18: 1 rollback journal, 2 WAL) is one
+// this SQLite does not know opens read-only: readable, but never saved into.
+static bool writeVersionUnknown(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[19] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return std::memcmp(header, "SQLite format 3", 16) == 0 && (header[18] < 1 || header[18] > 2);
+}
+
 bool DBUtil::replaceIfDamaged(const std::string& name, const std::string& createSql,
                               const std::string& table) {
-    std::string reason = damageReason(createSql, table);
+    const std::string path = quill::FileUtils::getInstance()->getWritablePath() + name;
+    std::string reason = writeVersionUnknown(path) ? "written by a version of SQLite that is not ours"
+                                                   : damageReason(createSql, table);
     if (reason.empty()) return true;
     closeDB();
-    const std::string path = quill::FileUtils::getInstance()->getWritablePath() + name;
     quill::MovedAside aside = quill::moveDamagedFileAside(path);
     if (!aside.moved) {
         // Nothing is written over a file we could not keep; every query then

@@ -41,27 +41,25 @@ struct CrashConsistencyTest : DataFixture {
 TEST_F(CrashConsistencyTest, aSaverKilledAtAnyMomentLeavesTheLastCommittedRecordAndResults) {
     GameData::shared();  // the first-run record, before any child
     std::mt19937 random(20260310);
-    int next = 201;                      // above the first-run coins, so every saved generation is new
-    int lastCoins = 200, lastScore = 0;  // what the stores held at the last check
+    int next = 201;  // above the first-run coins, so every saved generation is new
     for (int kill = 0; kill < 30; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = startSaver(next, fds[1]);
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        // Killed after its first commit, however slow the machine, at a
+        // random point of the saves that follow.
+        int reported = -1, gen = 0;
+        if (read(fds[0], &gen, sizeof gen) == sizeof gen) reported = gen;
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << status;
-        int reported = -1, gen = 0;
+        ASSERT_GE(reported, next) << "the saver never committed";
         while (read(fds[0], &gen, sizeof gen) == sizeof gen) reported = gen;
         close(fds[0]);
-        // Committed: the last generation reported, else what was there.
-        // Possibly also committed: the one after it, being saved at the kill.
-        const int coinsAtLeast = reported >= 0 ? reported : lastCoins;
-        const int scoreAtLeast = reported >= 0 ? reported : lastScore;
-        const int atMost = reported >= 0 ? reported + 1 : next;
 
         // The next launch: both stores open, whole, at the last generation
         // reported or the one being saved when the kill came.
@@ -70,15 +68,12 @@ TEST_F(CrashConsistencyTest, aSaverKilledAtAnyMomentLeavesTheLastCommittedRecord
         GameData* d = relaunch();
         StageInfo level0 = d->searchStageInfoByNum(0);
         EXPECT_TRUE(logLines.empty()) << testing::PrintToString(logLines);
-        EXPECT_GE(d->pJinbiNumber, coinsAtLeast);
-        EXPECT_LE(d->pJinbiNumber, atMost);
-        EXPECT_GE(level0.maxScore, scoreAtLeast);
-        EXPECT_LE(level0.maxScore, atMost);
+        EXPECT_GE(d->pJinbiNumber, reported);
+        EXPECT_LE(d->pJinbiNumber, reported + 1);
+        EXPECT_GE(level0.maxScore, reported);
+        EXPECT_LE(level0.maxScore, reported + 1);
         EXPECT_EQ(GameData::searchMaxStageNum(), 1) << "one row for the level, however often it was saved";
-        lastCoins = d->pJinbiNumber;
-        lastScore = level0.maxScore;
-        next = std::max(lastCoins, lastScore) + 1;
+        next = std::max(d->pJinbiNumber, level0.maxScore) + 1;
         GameData::destroyInstance();
     }
-    EXPECT_GT(next, 230) << "the saver should have committed something between kills";
 }

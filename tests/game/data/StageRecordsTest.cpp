@@ -165,6 +165,11 @@ TEST_F(StageRecordsTest, aDatabaseTheGameCannotSaveIntoIsMovedAsideToo) {
          "maxScore "
          "integer, opened integer)",
          "unsupported"},
+        {"a write version this SQLite cannot write",
+         "create table stageInfo(ID integer primary key autoincrement,stageNum integer,stars integer, "
+         "maxScore "
+         "integer, opened integer)",
+         "not ours"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +180,13 @@ TEST_F(StageRecordsTest, aDatabaseTheGameCannotSaveIntoIsMovedAsideToo) {
         ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
+        if (std::string(c.why) == "not ours") {
+            // Byte 18, the write version, one this SQLite does not know: the
+            // file would open read-only and never take a save.
+            std::string bytes = readFile(dbPath());
+            bytes[18] = 3;
+            writeFile(dbPath(), bytes);
+        }
         if (std::string(c.why) == "unsupported") {
             // The schema format number (bytes 44..47) past what any SQLite
             // knows.
