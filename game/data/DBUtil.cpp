@@ -200,6 +200,11 @@ bool DBUtil::replaceIfDamaged(const std::string& name, const std::string& create
     std::string reason = writeVersionUnknown(path) ? "written by a version of SQLite that is not ours"
                                                    : damageReason(createSql, table);
     if (reason.empty()) return true;
+    return moveAsideAndReopen(name, reason);
+}
+
+bool DBUtil::moveAsideAndReopen(const std::string& name, const std::string& reason) {
+    const std::string path = quill::FileUtils::getInstance()->getWritablePath() + name;
     closeDB();
     quill::MovedAside aside = quill::moveDamagedFileAside(path);
     if (!aside.moved) {
@@ -254,6 +259,8 @@ bool DBUtil::isExistTableByName(const std::string& name) {
 }
 
 int DBUtil::createTable(const std::string& sql, const std::string& name) {
+    m_tableSql = sql;
+    m_tableName = name;
     if (!openDBWithName(kDatabaseName)) return SQLITE_CANTOPEN;
     if (!replaceIfDamaged(kDatabaseName, sql, name)) return SQLITE_CANTOPEN;
     int rc = SQLITE_OK;
@@ -273,6 +280,22 @@ int DBUtil::deleteTable(const std::string& sql, const std::string& name) {
 }
 
 int DBUtil::runWrite(const std::string& sql, const char* failFormat) {
+    int rc = runWriteOnce(sql, failFormat);
+    // Damage the start-up check missed shows when a page is written. The
+    // file is kept aside like any damaged one and the write tried again on a
+    // new one, so the player's newest result is not lost with the old ones.
+    if ((rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) && !m_tableSql.empty()) {
+        if (openDBWithName(kDatabaseName)) {
+            bool replaced = moveAsideAndReopen(kDatabaseName, sqlite3_errstr(rc));
+            closeDB();
+            if (replaced && createTable(m_tableSql, m_tableName) == SQLITE_OK)
+                rc = runWriteOnce(sql, failFormat);
+        }
+    }
+    return rc;
+}
+
+int DBUtil::runWriteOnce(const std::string& sql, const char* failFormat) {
     if (!openDBWithName(kDatabaseName)) return SQLITE_CANTOPEN;
     int begun = beginTransaction();
     int rc = exec(sql, nullptr, nullptr, failFormat);

@@ -95,9 +95,16 @@ private:
     // makes, aside (one log line) and opens a new, empty one in its place;
     // false when nothing could be opened.
     bool replaceIfDamaged(const std::string& name, const std::string& createSql, const std::string& table);
+    // The moving aside itself; reason goes into the log line. false when
+    // the file had to be kept (nothing is written over it) and nothing
+    // could be opened.
+    bool moveAsideAndReopen(const std::string& name, const std::string& reason);
+    int runWriteOnce(const std::string& sql, const char* failFormat);
 
     sqlite3* m_pDataBase = nullptr;
-    std::string m_lastFailure;  // last line logged, to skip immediate repeats
+    std::string m_lastFailure;
+    // The table createTable last made sure of, to start a new file with.
+    std::string m_tableSql, m_tableName;  // last line logged, to skip immediate repeats
 
     static DBUtil* s_pInstance;
 };
