@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/base/NumberCast.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/PropertyList.h"
 
@@ -30,6 +31,10 @@ public:
             fail(std::string("'") + key + "' is not a number");
             return;
         }
+        if (!fitsFloat(d)) {
+            fail(std::string("'") + key + "' is out of range");
+            return;
+        }
         out = static_cast<float>(d);
     }
 
@@ -39,6 +44,10 @@ public:
         double d = 0.0;
         if (!toNumber(v, d) || d != std::floor(d)) {
             fail(std::string("'") + key + "' is not a whole number");
+            return;
+        }
+        if (!fitsInt64(d)) {
+            fail(std::string("'") + key + "' is out of range");
             return;
         }
         out = static_cast<std::int64_t>(d);

@@ -62,30 +62,45 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Reads the whole file; false with errno set when it cannot be opened or read.
-bool readAll(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads the whole file; false with errno set when it cannot be opened or read,
+// ENODEV when it is not a regular file and EFBIG when it holds more than
+// maxBytes. Non-blocking open: a FIFO must be refused, not waited on.
+bool readAll(const std::string& path, std::string& out, std::size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
+    auto fail = [&](int err) {
+        ::close(fd);
+        out.clear();
+        errno = err;
+        return false;
+    };
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        out.reserve(static_cast<std::size_t>(st.st_size));
-    }
+    if (::fstat(fd, &st) != 0) return fail(errno);
+    if (!S_ISREG(st.st_mode)) return fail(ENODEV);
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return fail(EFBIG);
+    out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
+            // The file may grow while we read it.
+            if (out.size() + static_cast<std::size_t>(n) > maxBytes) return fail(EFBIG);
             out.append(buf, static_cast<std::size_t>(n));
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return false;
+            return fail(errno);
         }
     }
     ::close(fd);
     return true;
+}
+
+// Something that is there under name but is not a regular file: a FIFO, a
+// device, a directory. "" when there is none.
+std::string nonRegularAt(const std::string& path) {
+    struct stat st;
+    return statPath(path, st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) ? path : "";
 }
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -183,26 +198,47 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return !writablePath_.empty() && isDirectoryAt(writablePath_ + path);
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const {
+const char* FileUtils::describeReadError(int err) {
+    if (err == ENODEV) return "not a regular file";
+    if (err == EFBIG) return "larger than a file of its kind may be";
+    return std::strerror(err);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name, std::size_t maxBytes) const {
     std::string full = fullPathForFilename(name);
-    if (full.empty()) return "";
+    if (full.empty()) {
+        // Lookups only match regular files; one that is something else is
+        // refused out loud, since it is never there by accident.
+        std::string other = isAbsolute(name) ? nonRegularAt(name) : "";
+        for (std::size_t i = 0; other.empty() && !isAbsolute(name) && i < searchPaths_.size(); ++i)
+            other = nonRegularAt(searchPaths_[i] + name);
+        if (!other.empty()) log("files: refusing %s: %s", other.c_str(), describeReadError(ENODEV));
+        return "";
+    }
     std::string out;
-    if (!readFileAt(full, out)) {
-        log("files: cannot read %s: %s", full.c_str(), std::strerror(errno));
+    if (!readFileAt(full, out, maxBytes)) {
+        log("files: cannot read %s: %s", full.c_str(), describeReadError(errno));
         return "";
     }
     return out;
 }
 
-std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
-    std::string bytes = getStringFromFile(name);
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name, std::size_t maxBytes) const {
+    std::string bytes = getStringFromFile(name, maxBytes);
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-bool FileUtils::readFileAt(const std::string& fullPath, std::string& out) const {
+bool FileUtils::readFileAt(const std::string& fullPath, std::string& out, std::size_t maxBytes) const {
     out.clear();
-    if (const char* asset = assetNameOf(fullPath)) return assetSource_->read(asset, out);
-    return readAll(fullPath, out);
+    if (const char* asset = assetNameOf(fullPath)) {
+        // The bundle is ours, but its files meet the same limit as any other.
+        if (!assetSource_->read(asset, out)) return false;
+        if (out.size() <= maxBytes) return true;
+        out.clear();
+        errno = EFBIG;
+        return false;
+    }
+    return readAll(fullPath, out, maxBytes);
 }
 
 std::string FileUtils::tempPathFor(const std::string& fullPath) {

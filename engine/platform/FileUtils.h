@@ -54,14 +54,24 @@ public:
     // files, in the search paths and then the writable path.
     bool isDirectoryExist(const std::string& path) const;
 
+    // Reads stop at a size limit fitting the kind of file; past it the file
+    // counts as unreadable. No game file comes near the default.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
     // The whole file, bytes as they are (NULs included). Empty when missing or
-    // unreadable; only an unreadable file logs.
-    std::string getStringFromFile(const std::string& name) const;
-    std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
+    // unreadable; only an unreadable file logs, and so does a name that is
+    // there but not a regular file (a FIFO, a device).
+    std::string getStringFromFile(const std::string& name, std::size_t maxBytes = kMaxFileBytes) const;
+    std::vector<std::uint8_t> getDataFromFile(const std::string& name,
+                                              std::size_t maxBytes = kMaxFileBytes) const;
     // Reads exactly fullPath, with no lookup in the search paths. Does not
     // log: false with errno set when it cannot be opened or read, so callers
-    // can tell a missing file (ENOENT) from a broken one.
-    [[nodiscard]] bool readFileAt(const std::string& fullPath, std::string& out) const;
+    // can tell a missing file (ENOENT) from a broken one. A FIFO or device
+    // gives ENODEV without being waited on, a file over maxBytes EFBIG.
+    [[nodiscard]] bool readFileAt(const std::string& fullPath, std::string& out,
+                                  std::size_t maxBytes = kMaxFileBytes) const;
+    // strerror, with our own words for ENODEV and EFBIG from the reads above.
+    static const char* describeReadError(int err);
 
     // Replaces fullPath atomically: the data goes to a temp file in the same
     // directory (tempPathFor), which is written, fsynced and renamed over the

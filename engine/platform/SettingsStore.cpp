@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/DamagedFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -18,9 +19,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kFormatVersion = 1;
-// Enough for years of crashes; past it we stop rather than pick a name that
-// could overwrite an earlier damaged file.
-constexpr int kMaxDamagedCopies = 1000;
+// A player's settings are a few kilobytes; a bigger file is not one.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
 
 bool isValidUtf8(const std::string& s) {
     try {
@@ -104,46 +104,59 @@ void SettingsStore::reload() {
     load();
 }
 
+namespace {
+
+// The document, or why the frame is damaged ("" when it is not).
+std::string parseDocument(const std::string& text, json& doc) {
+    try {
+        doc = json::parse(text);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    if (!doc.is_object()) return "top level is not an object";
+    if (!doc.contains("version") || !doc["version"].is_number_integer() ||
+        doc["version"].get<std::int64_t>() != kFormatVersion)
+        return "missing or unknown \"version\"";
+    if (!doc.contains("values") || !doc["values"].is_object()) return "\"values\" is not an object";
+    return "";
+}
+
+}  // namespace
+
+std::string SettingsStore::previousPath(const std::string& path) {
+    return path + kPreviousSuffix;
+}
+
 void SettingsStore::load() {
     values_.clear();
     loaded_ = true;
     writeBlocked_ = false;
+    goodText_.clear();
     const std::string path = filePath();
     if (path.empty()) return;
 
     std::string text;
-    if (!FileUtils::getInstance()->readFileAt(path, text)) {
+    if (!FileUtils::getInstance()->readFileAt(path, text, kMaxFileBytes)) {
         if (errno == ENOENT) return;  // first run
         log("settings: cannot read %s (%s); starting empty and not saving over it", path.c_str(),
-            std::strerror(errno));
+            FileUtils::describeReadError(errno));
         writeBlocked_ = true;
         return;
     }
 
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        moveAside(path, e.what());
-        return;
-    } catch (const std::exception& e) {
-        moveAside(path, e.what());
+    std::string damage = parseDocument(text, doc);
+    if (!damage.empty()) {
+        moveAside(path, damage);
+        if (!writeBlocked_) restorePrevious(path);
         return;
     }
-    const char* shapeError = nullptr;
-    if (!doc.is_object()) {
-        shapeError = "top level is not an object";
-    } else if (!doc.contains("version") || !doc["version"].is_number_integer() ||
-               doc["version"].get<std::int64_t>() != kFormatVersion) {
-        shapeError = "missing or unknown \"version\"";
-    } else if (!doc.contains("values") || !doc["values"].is_object()) {
-        shapeError = "\"values\" is not an object";
-    }
-    if (shapeError) {
-        moveAside(path, shapeError);
-        return;
-    }
+    goodText_ = text;
+    loadValues(doc, path);
+}
 
+void SettingsStore::loadValues(const json& doc, const std::string& path) {
+    bool skipped = false;
     for (const auto& [key, tagged] : doc["values"].items()) {
         Value v;
         const char* why = "";
@@ -151,32 +164,59 @@ void SettingsStore::load() {
             values_.emplace(key, std::move(v));
         } else {
             log("settings: skipping \"%s\" in %s: %s", key.c_str(), path.c_str(), why);
+            skipped = true;
         }
+    }
+    // The next save drops what was skipped; the copy keeps it.
+    if (skipped) keepCopyLocked(path);
+}
+
+void SettingsStore::restorePrevious(const std::string& path) {
+    const std::string previous = previousPath(path);
+    std::string text;
+    json doc;
+    if (!FileUtils::getInstance()->readFileAt(previous, text, kMaxFileBytes) ||
+        !parseDocument(text, doc).empty())
+        return;
+    log("settings: using the previous good copy %s", previous.c_str());
+    loadValues(doc, previous);
+    // Back in place at once, so a kill before the next save still finds it.
+    if (FileUtils::getInstance()->writeStringToFile(text, path)) goodText_ = text;
+}
+
+void SettingsStore::keepCopyAside() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string path = filePath();
+    if (!path.empty()) keepCopyLocked(path);
+}
+
+void SettingsStore::keepCopyLocked(const std::string& path) {
+    MovedAside copy = copyFileAside(path);
+    if (copy.moved) {
+        log("settings: kept the values as found in %s", copy.target.c_str());
+    } else {
+        log("settings: cannot keep a copy of %s (%s)", path.c_str(),
+            copy.error ? std::strerror(copy.error) : "too many copies");
     }
 }
 
 void SettingsStore::moveAside(const std::string& path, const std::string& reason) {
-    FileUtils* files = FileUtils::getInstance();
-    for (int i = 0; i < kMaxDamagedCopies; ++i) {
-        std::string target = path + ".damaged" + (i == 0 ? "" : "." + std::to_string(i));
-        int err = 0;
-        if (files->renameFileNoReplace(path, target, &err)) {
-            log("settings: %s is damaged (%s); moved it to %s and started empty", path.c_str(),
-                reason.c_str(), target.c_str());
-            return;
-        }
-        if (err != EEXIST) {
-            log("settings: %s is damaged (%s) and cannot be moved aside (%s); starting empty and not saving "
-                "over it",
-                path.c_str(), reason.c_str(), std::strerror(err));
-            writeBlocked_ = true;
-            return;
-        }
+    MovedAside aside = moveDamagedFileAside(path);
+    if (aside.moved) {
+        log("settings: %s is damaged (%s); moved it to %s and started empty", path.c_str(), reason.c_str(),
+            aside.target.c_str());
+        return;
     }
-    log("settings: %s is damaged (%s) and %d damaged copies already exist; starting empty and not saving "
-        "over it",
-        path.c_str(), reason.c_str(), kMaxDamagedCopies);
     writeBlocked_ = true;
+    if (aside.error != 0) {
+        log("settings: %s is damaged (%s) and cannot be moved aside (%s); starting empty and not saving "
+            "over it",
+            path.c_str(), reason.c_str(), std::strerror(aside.error));
+        return;
+    }
+    log("settings: %s is damaged (%s) and too many damaged copies already exist; starting empty and not "
+        "saving over it",
+        path.c_str(), reason.c_str());
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
@@ -280,7 +320,15 @@ bool SettingsStore::flush() {
         log("settings: cannot encode %s: %s", path.c_str(), e.what());
         return false;
     }
-    return FileUtils::getInstance()->writeStringToFile(text, path);
+    FileUtils* files = FileUtils::getInstance();
+    // The file being replaced loaded (or was written) whole: it becomes the
+    // previous good copy a damaged file falls back to. A failure here is
+    // logged and costs only that fallback.
+    if (!goodText_.empty() && goodText_ != text)
+        (void)files->writeStringToFile(goodText_, previousPath(path));
+    if (!files->writeStringToFile(text, path)) return false;
+    goodText_ = std::move(text);
+    return true;
 }
 
 }  // namespace quill

@@ -28,6 +28,10 @@
 //  - Inside a valid file, a value that is not an object with exactly one of
 //    "i" (an integer that fits an int), "b" (a bool) or "s" (a string) is
 //    skipped with one log line; the others load.
+//    When "settings.json.prev" (the file as it was before the last save) is
+//    whole, its values are loaded instead and written back in place.
+//  - Values that are skipped are kept in a copy of the file under the next
+//    free ".damaged" name before anything is saved over them.
 //  - If the file exists but cannot be read or moved aside, the store starts
 //    empty and flush() refuses to write until a reload() succeeds, so the
 //    player's old file is never replaced by an empty one.
@@ -47,6 +51,7 @@
 
 #include <map>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <variant>
 
@@ -76,6 +81,13 @@ public:
     std::string filePath() const;
 
     static constexpr const char* kFileName = "settings.json";
+    // Beside it: the file as it was before the last save.
+    static constexpr const char* kPreviousSuffix = ".prev";
+
+    // Copies the file as it is on disk to the next free ".damaged" name (one
+    // log line), for a caller about to correct values it found out of range:
+    // the next save writes over them, the copy keeps them.
+    void keepCopyAside();
 
 private:
     using Value = std::variant<int, bool, std::string>;
@@ -84,12 +96,19 @@ private:
     void ensureLoaded();  // callers hold mutex_
     void load();          // callers hold mutex_
     void moveAside(const std::string& path, const std::string& reason);
+    void loadValues(const nlohmann::json& doc, const std::string& path);  // callers hold mutex_
+    void restorePrevious(const std::string& path);                        // callers hold mutex_
+    void keepCopyLocked(const std::string& path);                         // callers hold mutex_
+    static std::string previousPath(const std::string& path);
 
     std::mutex mutex_;
     std::map<std::string, Value> values_;
     bool loaded_ = false;
     // Set when a file exists that we could neither read nor move aside.
     bool writeBlocked_ = false;
+    // The content of the file on disk when it is known to load whole; "" when
+    // there is none.
+    std::string goodText_;
 };
 
 }  // namespace quill

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,9 +34,10 @@ bool pngSize(std::FILE* f, int& w, int& h) {
     if (!std::equal(kSig, kSig + 8, head) || std::string(reinterpret_cast<char*>(head + 12), 4) != "IHDR")
         return false;
     std::uint32_t pw = be32(head + 16), ph = be32(head + 20);
-    if (pw == 0 || ph == 0 || pw > 65535 || ph > 65535) return false;
-    w = static_cast<int>(pw);
-    h = static_cast<int>(ph);
+    if (pw == 0 || ph == 0) return false;
+    // Sizes past an int are still sizes: the pixel limit refuses them.
+    w = static_cast<int>(std::min<std::uint32_t>(pw, INT32_MAX));
+    h = static_cast<int>(std::min<std::uint32_t>(ph, INT32_MAX));
     return true;
 }
 
@@ -69,6 +72,31 @@ bool jpegSize(std::FILE* f, int& w, int& h) {
     return false;
 }
 
+// The game's largest sheet is about a megapixel; an image declaring far more
+// is damaged or hostile, and decoding it would take gigabytes.
+constexpr long long kMaxPixels = 4096LL * 4096LL;
+
+bool tooManyPixels(int w, int h, const std::string& name) {
+    if (static_cast<long long>(w) * h <= kMaxPixels) return false;
+    log("texture: refusing %s: %dx%d is more pixels than any image of the game", name.c_str(), w, h);
+    return true;
+}
+
+// Frees a decoded surface that is too big after all (a format we cannot size
+// from its header).
+SDL_Surface* withinPixelLimit(SDL_Surface* s, const std::string& name) {
+    if (s && tooManyPixels(s->w, s->h, name)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool imageSizeFromHeader(const std::string& path, int& w, int& h) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -88,11 +116,19 @@ SDL_Surface* toRgba(SDL_Surface* s) {
 }  // namespace
 
 Ref<Texture> Texture::createWithFile(const std::string& fullPath) {
+    if (!fullPath.empty() && !isRegularFile(fullPath) && ::access(fullPath.c_str(), F_OK) == 0) {
+        // A FIFO would block the open below for ever, a device never end.
+        log("texture: refusing %s: not a regular file", fullPath.c_str());
+        return nullptr;
+    }
     int w = 0, h = 0;
-    if (imageSizeFromHeader(fullPath, w, h)) return makeRef<Texture>(fullPath, w, h);
+    if (imageSizeFromHeader(fullPath, w, h)) {
+        if (tooManyPixels(w, h, fullPath)) return nullptr;
+        return makeRef<Texture>(fullPath, w, h);
+    }
     // Not a PNG or JPEG we can size from its header (or not there): decode it
     // whole, which also tells a missing or broken file apart.
-    SDL_Surface* s = toRgba(IMG_Load(fullPath.c_str()));
+    SDL_Surface* s = withinPixelLimit(toRgba(IMG_Load(fullPath.c_str())), fullPath);
     if (!s) {
         log("texture: cannot read image %s: %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
@@ -109,8 +145,14 @@ Ref<Texture> Texture::createWithSurface(SDL_Surface* surface, const std::string&
 Ref<Texture> Texture::createWithImageData(const std::uint8_t* data, std::size_t size,
                                           const std::string& name) {
     SDL_Surface* s = nullptr;
-    if (data && size > 0 && size <= static_cast<std::size_t>(INT32_MAX))
-        s = toRgba(IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
+    if (data && size > 0 && size <= static_cast<std::size_t>(INT32_MAX)) {
+        int w = 0, h = 0;
+        std::FILE* header = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+        bool sized = header && (pngSize(header, w, h) || jpegSize(header, w, h));
+        if (header) std::fclose(header);
+        if (sized && tooManyPixels(w, h, name)) return nullptr;
+        s = withinPixelLimit(toRgba(IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1)), name);
+    }
     if (!s) {
         log("texture: cannot decode image data %s: %s", name.c_str(),
             data && size ? IMG_GetError() : "empty");
@@ -155,7 +197,7 @@ void Texture::releaseSdlTextures() {
 bool Texture::loadPixels() {
     if (surface_) return true;
     if (broken_) return false;
-    SDL_Surface* s = toRgba(IMG_Load(path_.c_str()));
+    SDL_Surface* s = withinPixelLimit(toRgba(IMG_Load(path_.c_str())), path_);
     if (!s) {
         broken_ = true;
         log("texture: cannot decode %s: %s", path_.c_str(), IMG_GetError());

@@ -4,12 +4,16 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/base/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace quill {
 
 namespace {
+
+// Sprite sheets and particle systems are well under a megabyte.
+constexpr std::size_t kMaxPropertyListBytes = 16u << 20;
 const PlistValue kEmpty;
 const PlistValue::Dict kEmptyDict;
 const PlistValue::Array kEmptyArray;
@@ -111,7 +115,7 @@ std::int64_t PlistValue::asInt(std::int64_t fallback) const {
         case Type::Integer:
             return int_;
         case Type::Real:
-            return static_cast<std::int64_t>(real_);
+            return toInt64Saturating(real_, fallback);
         case Type::Bool:
             return bool_ ? 1 : 0;
         case Type::String: {
@@ -211,7 +215,7 @@ PlistValue PropertyList::load(const std::string& filename, bool* ok) {
         if (ok) *ok = false;
         return {};
     }
-    return parse(f->getStringFromFile(filename), filename, ok);
+    return parse(f->getStringFromFile(filename, kMaxPropertyListBytes), filename, ok);
 }
 
 }  // namespace quill

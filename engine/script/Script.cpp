@@ -174,8 +174,11 @@ Script Script::parse(std::string_view text, const std::string& sourceName) {
 
 Script Script::load(const std::string& path) {
     std::string text;
-    if (path.empty() || !FileUtils::getInstance()->readFileAt(path, text)) {
-        log("script: cannot read '%s': %s", path.c_str(), path.empty() ? "no path" : std::strerror(errno));
+    // Scripts are a few pages of text.
+    constexpr std::size_t kMaxScriptBytes = 4u << 20;
+    if (path.empty() || !FileUtils::getInstance()->readFileAt(path, text, kMaxScriptBytes)) {
+        log("script: cannot read '%s': %s", path.c_str(),
+            path.empty() ? "no path" : FileUtils::describeReadError(errno));
         Script empty;
         empty.sourceName_ = path;
         empty.loaded_ = false;

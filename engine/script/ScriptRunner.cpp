@@ -60,11 +60,11 @@ void ScriptRunner::expand(const ScriptCommand& cmd) {
         case ScriptCommand::Kind::Drag:
             touch(Op::Down, cmd.point);
             frames(1);
-            for (int i = 1; i <= cmd.frames; ++i) {
-                float t = static_cast<float>(i) / static_cast<float>(cmd.frames);
-                touch(Op::Move, i == cmd.frames ? cmd.to : cmd.point + (cmd.to - cmd.point) * t);
-                frames(1);
-            }
+            // One step for the whole glide, each frame working out its own
+            // point: a drag over millions of frames costs no more memory
+            // than a short one.
+            steps_.push_back(
+                {.op = Op::Glide, .line = cmd.line, .point = cmd.point, .frames = cmd.frames, .to = cmd.to});
             touch(Op::Up, cmd.to);
             frames(1);
             break;
@@ -93,6 +93,14 @@ bool ScriptRunner::beforeFrame() {
                 continue;
             }
             if (--front.frames == 0) steps_.pop_front();
+            return true;
+        }
+        if (front.op == Step::Op::Glide) {
+            int i = ++front.done;
+            float t = static_cast<float>(i) / static_cast<float>(front.frames);
+            Vec2 p = i >= front.frames ? front.to : front.point + (front.to - front.point) * t;
+            if (i >= front.frames) steps_.pop_front();
+            Director::getInstance()->getEventDispatcher()->touchMoved(p);
             return true;
         }
         Step step = std::move(front);
@@ -132,6 +140,7 @@ void ScriptRunner::execute(const Step& step) {
             d->end();
             break;
         case Step::Op::Frames:
+        case Step::Op::Glide:
             break;
     }
 }

@@ -48,13 +48,16 @@ public:
 
 private:
     struct Step {
-        enum class Op { Down, Move, Up, Key, Frames, Shot, State, Quit };
+        // Glide: a drag's moves from point to `to`, one per frame over frames.
+        enum class Op { Down, Move, Up, Key, Frames, Glide, Shot, State, Quit };
         Op op = Op::Frames;
         int line = 0;
         Vec2 point{};
         KeyCode key = KeyCode::None;
         int frames = 0;
         std::string name{};
+        Vec2 to{};
+        int done = 0;  // the glide's moves made so far
     };
 
     void expand(const ScriptCommand& cmd);

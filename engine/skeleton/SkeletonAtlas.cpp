@@ -12,6 +12,9 @@ namespace quill {
 
 namespace {
 
+// An atlas lists a few hundred regions.
+constexpr std::size_t kMaxAtlasBytes = 4u << 20;
+
 std::string trim(const std::string& s) {
     std::size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return {};
@@ -52,7 +55,7 @@ Ref<SkeletonAtlas> SkeletonAtlas::load(const std::string& atlasFile) {
         log("skeleton: atlas %s not found", atlasFile.c_str());
         return nullptr;
     }
-    return parse(files->getStringFromFile(full), atlasFile, directoryOf(full));
+    return parse(files->getStringFromFile(full, kMaxAtlasBytes), atlasFile, directoryOf(full));
 }
 
 Ref<SkeletonAtlas> SkeletonAtlas::parse(const std::string& text, const std::string& source,
@@ -98,8 +101,9 @@ Ref<SkeletonAtlas> SkeletonAtlas::parse(const std::string& text, const std::stri
         if (!parseInt(xs, r.x) || !parseInt(ys, r.y) || !parseInt(ws, r.width) || !parseInt(hs, r.height))
             return fail("region " + name + ": position and size must be whole numbers");
         const Page& page = atlas->pages_.back();
-        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > page.width ||
-            r.y + r.height > page.height)
+        // Compared as differences: x + width can overflow an int.
+        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x > page.width - r.width ||
+            r.y > page.height - r.height)
             return fail("region " + name + " does not fit in " + page.file + " (" +
                         std::to_string(page.width) + "x" + std::to_string(page.height) + ")");
         if (atlas->byName_.count(name)) return fail("region " + name + " is defined twice");

@@ -12,6 +12,9 @@ namespace quill {
 
 namespace {
 
+// The largest skeleton is a few megabytes of JSON.
+constexpr std::size_t kMaxSkeletonBytes = 16u << 20;
+
 using json = nlohmann::json;
 
 // The first thing wrong with a file, with where it is: reading stops there.
@@ -284,7 +287,7 @@ Ref<SkeletonData> SkeletonData::load(const std::string& jsonFile, SkeletonAtlas*
         log("skeleton: %s not found", jsonFile.c_str());
         return nullptr;
     }
-    return parse(files->getStringFromFile(full), jsonFile, atlas, scale);
+    return parse(files->getStringFromFile(full, kMaxSkeletonBytes), jsonFile, atlas, scale);
 }
 
 Ref<SkeletonData> SkeletonData::parse(const std::string& text, const std::string& source,

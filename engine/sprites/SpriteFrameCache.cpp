@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/TextureCache.h"
@@ -27,7 +28,7 @@ std::string withPngExtension(const std::string& path) {
 
 float number(const PlistValue& v, float fallback) {
     double d = v.asDouble(fallback);
-    return std::isfinite(d) ? static_cast<float>(d) : fallback;
+    return fitsFloat(d) ? static_cast<float>(d) : fallback;
 }
 }  // namespace
 

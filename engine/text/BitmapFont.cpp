@@ -11,6 +11,9 @@
 namespace quill {
 
 namespace {
+
+// A font description is a few hundred lines.
+constexpr std::size_t kMaxFontBytes = 4u << 20;
 // A font with more pages than this is a broken file, not a real font.
 constexpr int kMaxPages = 64;
 
@@ -85,7 +88,7 @@ Ref<BitmapFont> BitmapFont::load(const std::string& fntFile) {
     }
     auto hit = fontCache().find(full);
     if (hit != fontCache().end()) return hit->second;
-    Ref<BitmapFont> font = parse(fu->getStringFromFile(full), full);
+    Ref<BitmapFont> font = parse(fu->getStringFromFile(full, kMaxFontBytes), full);
     if (font) fontCache()[full] = font;
     return font;
 }

@@ -29,6 +29,9 @@ namespace quill::ui {
 
 namespace {
 
+// A screen layout is tens of kilobytes.
+constexpr std::size_t kMaxLayoutBytes = 4u << 20;
+
 using json = nlohmann::json;
 
 // Coordinates, sizes and angles beyond this are typing accidents; keeping
@@ -84,7 +87,7 @@ bool readLayoutFile(const std::string& full, const std::string& source, const st
         log("%s: %s is larger than %ju bytes", who.c_str(), source.c_str(), kMaxFileBytes);
         return false;
     }
-    out = FileUtils::getInstance()->getStringFromFile(full);
+    out = FileUtils::getInstance()->getStringFromFile(full, kMaxLayoutBytes);
     return true;
 }
 

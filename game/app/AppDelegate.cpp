@@ -1,15 +1,24 @@
 #include "game/app/AppDelegate.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/Log.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
 #include "game/data/UserExchangeData.h"
 #include "game/data/XmlDataMgr.h"
 #include "game/play/PhysicsScene.h"
+#include "game/playui/PopupToolsLayer.h"
 
 using namespace quill;
+
+namespace {
+constexpr const char* kSaveFailedText = "Progress can't be saved";
+constexpr const char* kSaveFailedFont = "fonts/Marker Felt.ttf";
+constexpr const char* kToastFrames = "img/plistUi1.plist";
+}  // namespace
 
 AppDelegate* AppDelegate::instance_ = nullptr;
 
@@ -21,7 +30,10 @@ AppDelegate* AppDelegate::create(StartOptions options) {
 }
 
 AppDelegate::~AppDelegate() {
-    if (instance_ == this) instance_ = nullptr;
+    if (instance_ == this) {
+        instance_ = nullptr;
+        GameData::setSaveFailureHandler({});
+    }
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -31,6 +43,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     d->setBackgroundHandlers([this] { applicationDidEnterBackground(); },
                              [this] { applicationWillEnterForeground(); });
     PhysicsScene::registerSceneBuilder();
+    GameData::setSaveFailureHandler(showSaveFailure);
 
     if (options_.startLevel >= 1 && options_.startLevel <= GameData::kMaxLevelIndex + 1) {
         // Skipping the cover skips what it loads on entry: the texts and prices.
@@ -43,6 +56,21 @@ void AppDelegate::applicationDidFinishLaunching() {
             log("featherpop: no level %d; starting on the cover", options_.startLevel);
         SceneManage::shared()->replaceToSceneCover();
     }
+}
+
+void AppDelegate::showSaveFailure() {
+    // On the next frame: a save can fail before the first scene is up, or in
+    // the middle of a scene change.
+    Director::getInstance()->getScheduler()->schedule(
+        [](float) {
+            // The cover shows before play has loaded the toast's backing.
+            SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+            if (!frames->isSpriteFramesWithFileLoaded(kToastFrames))
+                frames->addSpriteFramesWithFile(kToastFrames);
+            if (Scene* scene = Director::getInstance()->getRunningScene())
+                PopupToolsLayer::showToast(scene, kSaveFailedText, kSaveFailedFont);
+        },
+        instance_, 0.f, 0, 0.f, false, "saveFailedToast");
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -23,6 +23,9 @@ public:
     void applicationWillEnterForeground();
 
 private:
+    // A toast on the running scene, once per run, when a save fails.
+    static void showSaveFailure();
+
     explicit AppDelegate(StartOptions options) : options_(options) {}
 
     StartOptions options_;

@@ -23,6 +23,7 @@ void HostEvent::send(int event, quill::Node* requester, AnswerCallback callback)
     self->event_ = event;
     self->requester_ = requester;
     self->callback_ = callback;
+    self->awaiting_ = true;
     CppCallJava::sendEvent(event, 0);
 }
 
@@ -45,7 +46,7 @@ void HostEvent::grant(int event) {
             data->saveData();
             break;
         case kLifeShopFreeLife:
-            data->pLifeNumber += kVideoLives;
+            data->appendLife(kVideoLives);
             data->saveData();
             break;
         default:
@@ -54,10 +55,17 @@ void HostEvent::grant(int event) {
 }
 
 void HostEvent::onResult(int event, bool ok) {
+    HostEvent* self = getInstance();
+    // The host is outside our control: an answer nobody asked for, or a
+    // second one to the same request, must not be worth a reward.
+    if (!self->awaiting_ || event != self->event_) {
+        quill::log("host event %d answered with no request waiting for it; ignored", event);
+        return;
+    }
+    self->awaiting_ = false;
     quill::logDebug("host event %d answered: %s", event, ok ? "watched" : "refused");
     if (ok) grant(event);
 
-    HostEvent* self = getInstance();
     // A callback that sends a new request replaces the requester; holding it
     // here keeps the node alive until its own callback has returned.
     quill::Ref<quill::Node> requester = self->requester_;

@@ -14,11 +14,11 @@
 // and a data pointer that is non-null for a watched video and null for a
 // refused one. The screen keeps the outcome and acts on its next frame.
 //
-// Only one requester at a time: it stays until the next send, and every
-// answer goes to it, even one for another event (getEvent tells the screen
-// which request it made last). The requester is kept alive until then, so
-// a screen closed while the video plays is still a valid object when the
-// answer comes.
+// Only one request at a time, answered once: the first answer for the event
+// sent last grants and reaches the requester; any other answer (for another
+// event, or a second one) is ignored with one log line. The requester is
+// kept alive until the next send, so a screen closed while the video plays
+// is still a valid object when the answer comes.
 //
 // Main thread only: the host's answers are handed to the main thread before
 // they reach onResult.
@@ -56,8 +56,9 @@ public:
     // The event sent last.
     static int getEvent();
 
-    // The host's answer to event: ok grants what the event is worth and
-    // saves, then (ok or not) the current requester's callback runs.
+    // The host's answer to event: for the request waiting for it, ok grants
+    // what the event is worth and saves, then (ok or not) the requester's
+    // callback runs.
     static void onResult(int event, bool ok);
 
     // Events whose success is a watched video with a reward.
@@ -70,4 +71,5 @@ private:
     int event_ = 0;
     quill::Ref<quill::Node> requester_;
     AnswerCallback callback_ = nullptr;
+    bool awaiting_ = false;  // event_ was sent and has not been answered
 };

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
+#include "engine/platform/DamagedFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -24,6 +27,10 @@ constexpr const char* kLogInsert = "插入记录失败，错误码:%d，错误�
 constexpr const char* kLogDelete = "删除记录失败，错误码:%d，错误原因:%s\n";
 constexpr const char* kLogUpdate = "修改记录失败，错误码:%d，错误原因:%s\n";
 constexpr const char* kLogSearch = "查询失败，错误码:%d，错误原因:%s\n";
+
+// How long a statement waits for another connection (a second copy of the
+// game, a backup tool) to let go of the file before it gives up.
+constexpr int kBusyTimeoutMs = 3000;
 
 struct TableCheck {
     bool gotRow = false;
@@ -105,8 +112,116 @@ bool DBUtil::openDBWithName(const std::string& name) {
         sqlite3_close(db);  // a handle is returned even on failure
         return false;
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     m_pDataBase = db;
     return true;
+}
+
+// On the open connection: the reason the file cannot be used as a database,
+// or "" when it can. A file another process holds locked is not damaged.
+static int integrityCallback(void* data, int argc, char** argv, char** /*columns*/) {
+    auto* verdict = static_cast<std::string*>(data);
+    if (argc > 0 && argv[0] && verdict->empty()) *verdict = argv[0];
+    return 0;
+}
+
+// Column names and declared types of a table, "" when there is none.
+static std::string columnsOf(sqlite3* db, const std::string& table) {
+    std::string columns;
+    char* sql = sqlite3_mprintf("pragma table_info('%q')", table.c_str());
+    if (!sql) return columns;
+    sqlite3_exec(
+        db, sql,
+        [](void* out, int argc, char** argv, char**) {
+            auto* text = static_cast<std::string*>(out);
+            for (int i = 1; i < argc && i < 3; ++i) *text += std::string(argv[i] ? argv[i] : "") + ",";
+            return 0;
+        },
+        &columns, nullptr);
+    sqlite3_free(sql);
+    return columns;
+}
+
+// Why the file holds something other than our one table made by
+// createSql (other tables, views, triggers, other columns), or "".
+static std::string foreignSchemaReason(sqlite3* db, const std::string& createSql, const std::string& table) {
+    std::string other;
+    char* sql = sqlite3_mprintf(
+        "select type || ' ' || name from sqlite_master where name <> '%q' and name <> 'sqlite_sequence' "
+        "and name not like 'sqlite_autoindex_%%' limit 1",
+        table.c_str());
+    if (!sql) return "";
+    int rc = sqlite3_exec(db, sql, integrityCallback, &other, nullptr);
+    sqlite3_free(sql);
+    if (rc != SQLITE_OK) return "";  // the quick check already judged the file
+    if (!other.empty()) return "it holds " + other + ", which the game never made";
+    std::string found = columnsOf(db, table);
+    if (found.empty()) return "";
+    sqlite3* fresh = nullptr;
+    std::string expected;
+    if (sqlite3_open(":memory:", &fresh) == SQLITE_OK &&
+        sqlite3_exec(fresh, createSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        expected = columnsOf(fresh, table);
+    sqlite3_close(fresh);
+    return !expected.empty() && found != expected ? "table " + table + " has other columns than the game's"
+                                                  : "";
+}
+
+std::string DBUtil::damageReason(const std::string& createSql, const std::string& table) {
+    std::string verdict;
+    char* err = nullptr;
+    int rc = sqlite3_exec(m_pDataBase, "pragma quick_check", integrityCallback, &verdict, &err);
+    std::string reason;
+    // SQLITE_ERROR here is a header this SQLite cannot read ("unsupported
+    // file format"); busy, locked and I/O errors say nothing about the file.
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_ERROR || rc == SQLITE_FORMAT) {
+        reason = err ? err : sqlite3_errstr(rc);
+    } else if (rc == SQLITE_OK && verdict != "ok") {
+        reason = verdict;
+    } else if (rc == SQLITE_OK) {
+        reason = foreignSchemaReason(m_pDataBase, createSql, table);
+    }
+    sqlite3_free(err);
+    return reason;
+}
+
+// A header whose write version (byte 18: 1 rollback journal, 2 WAL) is one
+// this SQLite does not know opens read-only: readable, but never saved into.
+static bool writeVersionUnknown(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[19] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return std::memcmp(header, "SQLite format 3", 16) == 0 && (header[18] < 1 || header[18] > 2);
+}
+
+bool DBUtil::replaceIfDamaged(const std::string& name, const std::string& createSql,
+                              const std::string& table) {
+    const std::string path = quill::FileUtils::getInstance()->getWritablePath() + name;
+    std::string reason = writeVersionUnknown(path) ? "written by a version of SQLite that is not ours"
+                                                   : damageReason(createSql, table);
+    if (reason.empty()) return true;
+    return moveAsideAndReopen(name, reason);
+}
+
+bool DBUtil::moveAsideAndReopen(const std::string& name, const std::string& reason) {
+    const std::string path = quill::FileUtils::getInstance()->getWritablePath() + name;
+    closeDB();
+    quill::MovedAside aside = quill::moveDamagedFileAside(path);
+    if (!aside.moved) {
+        // Nothing is written over a file we could not keep; every query then
+        // fails and logs on its own.
+        quill::log("stages: %s is damaged (%s) and cannot be moved aside; keeping it", path.c_str(),
+                   reason.c_str());
+        return openDBWithName(name);
+    }
+    // A rollback journal belongs to the file it was written for; left behind
+    // it would be played into the new database.
+    const std::string journal = path + "-journal";
+    if (quill::FileUtils::getInstance()->isFileExist(journal))
+        quill::FileUtils::getInstance()->renameFile(journal, aside.target + "-journal");
+    quill::log("stages: %s is damaged (%s); moved it to %s and started a new one", path.c_str(),
+               reason.c_str(), aside.target.c_str());
+    return openDBWithName(name);
 }
 
 int DBUtil::closeDB() {
@@ -144,7 +259,10 @@ bool DBUtil::isExistTableByName(const std::string& name) {
 }
 
 int DBUtil::createTable(const std::string& sql, const std::string& name) {
+    m_tableSql = sql;
+    m_tableName = name;
     if (!openDBWithName(kDatabaseName)) return SQLITE_CANTOPEN;
+    if (!replaceIfDamaged(kDatabaseName, sql, name)) return SQLITE_CANTOPEN;
     int rc = SQLITE_OK;
     if (!isExistTableByName(name)) rc = exec(sql, nullptr, nullptr, kLogCreate);
     int closed = closeDB();
@@ -162,6 +280,22 @@ int DBUtil::deleteTable(const std::string& sql, const std::string& name) {
 }
 
 int DBUtil::runWrite(const std::string& sql, const char* failFormat) {
+    int rc = runWriteOnce(sql, failFormat);
+    // Damage the start-up check missed shows when a page is written. The
+    // file is kept aside like any damaged one and the write tried again on a
+    // new one, so the player's newest result is not lost with the old ones.
+    if ((rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) && !m_tableSql.empty()) {
+        if (openDBWithName(kDatabaseName)) {
+            bool replaced = moveAsideAndReopen(kDatabaseName, sqlite3_errstr(rc));
+            closeDB();
+            if (replaced && createTable(m_tableSql, m_tableName) == SQLITE_OK)
+                rc = runWriteOnce(sql, failFormat);
+        }
+    }
+    return rc;
+}
+
+int DBUtil::runWriteOnce(const std::string& sql, const char* failFormat) {
     if (!openDBWithName(kDatabaseName)) return SQLITE_CANTOPEN;
     int begun = beginTransaction();
     int rc = exec(sql, nullptr, nullptr, failFormat);
@@ -201,7 +335,10 @@ int DBUtil::searchDataCount(const std::string& sql) {
 }
 
 int DBUtil::beginTransaction() {
-    return exec("begin transaction", nullptr, nullptr, kLogBegin);
+    // Immediate: the write lock is taken (waiting out the busy timeout) before
+    // anything is read, so a read-then-write can never be refused half way by
+    // another writer.
+    return exec("begin immediate transaction", nullptr, nullptr, kLogBegin);
 }
 
 int DBUtil::comitTransaction(int result) {

@@ -17,8 +17,8 @@ struct sqlite3;
 //
 // Failures never reach the caller except through the returned value: each
 // failing SQLite call writes one log line with the error code and message.
-// A damaged file therefore makes queries come back empty and writes fail,
-// while SQLite refuses to write over it, so the player's old file is kept.
+// Every connection waits up to a few seconds for a lock another process
+// holds, and write transactions take the write lock before they read.
 // The same failure repeated back to back (the map asks once per level node)
 // is logged once, until a statement succeeds again.
 class DBUtil {
@@ -47,7 +47,14 @@ public:
     // false when nothing is open or the check fails.
     bool isExistTableByName(const std::string& name);
 
-    // Runs sql unless the table already exists. 0 when the table is there
+    // Runs sql unless the table already exists. A file that is not a
+    // database, fails SQLite's quick check, or holds anything but the table
+    // sql makes (other columns, other tables, views or triggers), is first
+    // moved aside to
+    // "game.db.damaged" (".damaged.1", ... when taken) with one log line and a
+    // new one is started, so a damaged file costs the stage results but never
+    // the game's ability to save new ones.
+    // 0 when the table is there
     // afterwards; otherwise the failing SQLite result code.
     // may be dropped: a failure is logged, and every later query reports its own.
     int createTable(const std::string& sql, const std::string& name);
@@ -83,9 +90,21 @@ private:
     int exec(const std::string& sql, Callback callback, void* data, const char* failFormat);
     int runWrite(const std::string& sql, const char* failFormat);
     void logFailure(const char* format, int code, const char* message);
+    std::string damageReason(const std::string& createSql, const std::string& table);
+    // Moves a damaged file, or one whose schema is not the table createSql
+    // makes, aside (one log line) and opens a new, empty one in its place;
+    // false when nothing could be opened.
+    bool replaceIfDamaged(const std::string& name, const std::string& createSql, const std::string& table);
+    // The moving aside itself; reason goes into the log line. false when
+    // the file had to be kept (nothing is written over it) and nothing
+    // could be opened.
+    bool moveAsideAndReopen(const std::string& name, const std::string& reason);
+    int runWriteOnce(const std::string& sql, const char* failFormat);
 
     sqlite3* m_pDataBase = nullptr;
-    std::string m_lastFailure;  // last line logged, to skip immediate repeats
+    std::string m_lastFailure;
+    // The table createTable last made sure of, to start a new file with.
+    std::string m_tableSql, m_tableName;  // last line logged, to skip immediate repeats
 
     static DBUtil* s_pInstance;
 };

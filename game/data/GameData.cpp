@@ -84,6 +84,24 @@ int petOrdinal(PET_TYPE pet) {
 
 GameData* GameData::m_pSingleInstance = nullptr;
 
+namespace {
+std::function<void()> gSaveFailureHandler;
+bool gSaveFailureTold = false;  // once per run
+}  // namespace
+
+void GameData::setSaveFailureHandler(std::function<void()> handler) {
+    gSaveFailureHandler = std::move(handler);
+    gSaveFailureTold = false;
+}
+
+bool GameData::noteSave(bool ok) {
+    if (!ok && !gSaveFailureTold && gSaveFailureHandler) {
+        gSaveFailureTold = true;
+        gSaveFailureHandler();
+    }
+    return ok;
+}
+
 GameData* GameData::shared() {
     if (!m_pSingleInstance) {
         GameData* data = new GameData();
@@ -159,7 +177,7 @@ void GameData::init() {
 bool GameData::isHaveSaveFile() {
     if (store()->getBoolForKey(kSaveMarkerKey, false)) return true;
     store()->setBoolForKey(kSaveMarkerKey, true);
-    store()->flush();
+    noteSave(store()->flush());
     return false;
 }
 
@@ -210,7 +228,7 @@ void GameData::saveData() {
     char time[32];
     std::snprintf(time, sizeof time, "%ld", pRestoreLifeStartTime);
     s->setStringForKey("pRestoreLifeStartTime", time);
-    s->flush();
+    noteSave(s->flush());
 }
 
 void GameData::writeState(nlohmann::json& out) const {
@@ -269,25 +287,32 @@ void GameData::readData() {
 
     // The map has nodes for levels 0..101 only, and the shops assume the
     // currencies are never negative; a hand-edited file must not break them.
+    bool corrected = false;
     int unlock = std::clamp(pUnlockLevel, 0, kMaxLevelIndex);
     if (unlock != pUnlockLevel) {
         quill::log("player record: pUnlockLevel %d is outside 0..%d; using %d", pUnlockLevel, kMaxLevelIndex,
                    unlock);
         pUnlockLevel = unlock;
+        corrected = true;
     }
-    if (pJinbiNumber < 0 || pZuanshiNumber < 0) {
-        quill::log("player record: negative coins (%d) or diamonds (%d); using 0", pJinbiNumber,
-                   pZuanshiNumber);
+    if (pJinbiNumber < 0 || pZuanshiNumber < 0 || pLifeNumber < 0) {
+        quill::log("player record: negative coins (%d), diamonds (%d) or lives (%d); using 0", pJinbiNumber,
+                   pZuanshiNumber, pLifeNumber);
         pJinbiNumber = std::max(0, pJinbiNumber);
         pZuanshiNumber = std::max(0, pZuanshiNumber);
+        pLifeNumber = std::max(0, pLifeNumber);
+        corrected = true;
     }
+    // The next save writes the corrected values; the player's file as found
+    // stays beside it.
+    if (corrected) s->keepCopyAside();
 
     pAllStarsNumber = getAllStarNum();
 }
 
 void GameData::saveIntData(const char* key, int value) {
     store()->setIntegerForKey(key, value);
-    store()->flush();
+    noteSave(store()->flush());
 }
 
 void GameData::saveStarCollectLevel(int value) {
@@ -297,6 +322,10 @@ void GameData::saveStarCollectLevel(int value) {
 void GameData::appendJinbi(int delta, bool save) {
     pJinbiNumber = std::max(0, clampToInt(static_cast<long long>(pJinbiNumber) + delta));
     if (save) saveIntData("pJinbiNumber", pJinbiNumber);
+}
+
+void GameData::appendLife(int delta) {
+    pLifeNumber = std::max(0, clampToInt(static_cast<long long>(pLifeNumber) + delta));
 }
 
 void GameData::appendZuanshi(int delta) {
@@ -357,29 +386,22 @@ bool GameData::hasFirstWin() {
 
 void GameData::setFirstWin() {
     store()->setIntegerForKey(kFirstWinDayKey, Tools::getNowTimeTm()->tm_yday);
-    store()->flush();
+    noteSave(store()->flush());
 }
 
 bool GameData::saveStageInfo(int stageNum, int stars, int maxScore) {
-    DBUtil* db = DBUtil::getInstance();
-    std::string exists = std::string(kSelectAll) + " where stageNum=" + std::to_string(stageNum);
-    char sql[256];
-    int rc;
-    if (db->searchDataCount(exists) <= 0) {
-        std::snprintf(sql, sizeof sql,
-                      "insert into stageInfo (stageNum, stars, maxScore, opened) values(%d, %d, %d, %d)",
-                      stageNum, stars, maxScore, 1);
-        rc = db->insertData(sql);
-    } else {
-        // Keep the best result: replaying a 3-star level for 1 star must not
-        // take stars off the map or the star total.
-        std::snprintf(sql, sizeof sql,
-                      "update stageInfo set stageNum=%d, stars=max(stars, %d), maxScore=max(maxScore, %d), "
-                      "opened=%d where stageNum=%d",
-                      stageNum, stars, maxScore, 1, stageNum);
-        rc = db->updateData(sql);
-    }
-    return rc == 0;
+    // One write transaction for the check and the change: a separate count
+    // that failed (a busy file) used to read as "no row" and insert a second
+    // row for the level. Keep the best result: replaying a 3-star level for 1
+    // star must not take stars off the map or the star total.
+    char sql[512];
+    std::snprintf(sql, sizeof sql,
+                  "update stageInfo set stageNum=%d, stars=max(stars, %d), maxScore=max(maxScore, %d), "
+                  "opened=%d where stageNum=%d; "
+                  "insert into stageInfo (stageNum, stars, maxScore, opened) select %d, %d, %d, %d "
+                  "where not exists (select 1 from stageInfo where stageNum=%d)",
+                  stageNum, stars, maxScore, 1, stageNum, stageNum, stars, maxScore, 1, stageNum);
+    return noteSave(DBUtil::getInstance()->updateData(sql) == 0);
 }
 
 StageInfo GameData::searchStageInfoByNum(int stageNum) {

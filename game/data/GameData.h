@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
     void appendJinbi(int delta, bool save);
     // Diamonds never go below 0. Not written: callers follow with saveData().
     void appendZuanshi(int delta);
+    // Adds delta lives, kept within 0..INT_MAX like the currencies; does not
+    // save.
+    void appendLife(int delta);
     // Adds count to the prop counter of type 1..7 (not clamped: spenders
     // check for at least 1 first), to coins for 8, to diamonds for 9; any
     // other type does nothing. Not written: callers follow with saveData().
@@ -106,6 +110,12 @@ public:
     static int searchMaxStageNum();
 
     static constexpr int kMaxLevelIndex = 101;  // 102 levels
+
+    // Told the first time in a run that a save fails (a read-only folder, a
+    // full disk), so the player hears about it; the game keeps running and
+    // every failure is logged where it happens. An empty handler stops the
+    // telling.
+    static void setSaveFailureHandler(std::function<void()> handler);
 
     // --- Persistent fields, stored under keys of the same name. ---
     int pUnlockLevel = 0;  // highest unlocked level index, 0..101
@@ -158,4 +168,6 @@ private:
     int* propsCounter(int type);
 
     static GameData* m_pSingleInstance;
+    // Counts the save as failed when ok is false.
+    static bool noteSave(bool ok);
 };

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -63,10 +67,37 @@ std::vector<std::string> atlasPages(const std::string& atlasText) {
     return pages;
 }
 
+// FNV-1a, 64 bits: tells "still what we installed" from "changed since".
+std::string contentHash(const std::string& data) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : data) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Whether an installed file still reads as its kind: a damaged one is put
+// back from the bundle whoever wrote it last.
+bool parsesAsItsKind(const std::string& relative, const std::string& data) {
+    if (endsWith(relative, ".json")) return nlohmann::json::accept(data);
+    if (endsWith(relative, ".atlas")) return data.find("page:") != std::string::npos;
+    if (endsWith(relative, ".png")) return data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+    return true;
+}
+
 class Installer {
 public:
     Installer(const std::vector<std::string>& roots, std::string writableDir)
-        : roots_(roots), dir_(std::move(writableDir)) {}
+        : roots_(roots), dir_(std::move(writableDir)) {
+        loadRecord();
+    }
 
     // The first root that has relative as a regular file, or "".
     std::string source(const std::string& relative) const {
@@ -78,10 +109,24 @@ public:
     }
 
     void installAll(const std::string& folder, const std::string& suffix) {
+        removeLeftoverTemps(folder);
         std::set<std::string> names;
         for (const std::string& root : roots_)
             for (const std::string& name : listFiles(root + folder, suffix)) names.insert(name);
         for (const std::string& name : names) install(folder + name);
+    }
+
+    // A killed install leaves its temporary files behind; no one else names
+    // files like that in these folders.
+    void removeLeftoverTemps(const std::string& folder) {
+        std::error_code ec;
+        fs::directory_iterator it(dir_ + folder, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            bool temp = name.rfind(".installing-", 0) == 0 || (name.front() == '.' && endsWith(name, ".tmp"));
+            if (temp && it->is_regular_file(ec))
+                quill::FileUtils::getInstance()->removeFile(it->path().string());
+        }
     }
 
     // Returns the bundled content it installed or found (for atlases, whose
@@ -92,15 +137,21 @@ public:
         quill::FileUtils* files = quill::FileUtils::getInstance();
         std::string data;
         if (!files->readFileAt(from, data)) {
-            log("desktop host: cannot read the bundled '%s' (%s)", from.c_str(), std::strerror(errno));
+            log("desktop host: cannot read the bundled '%s' (%s)", from.c_str(),
+                quill::FileUtils::describeReadError(errno));
             ++report_.failed;
             return {};
         }
         std::string to = dir_ + relative;
         std::error_code ec;
-        // Anything at all under that name (a file, a folder, a link) is the
-        // player's and stays.
-        if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) {
+        fs::file_type type = fs::symlink_status(to, ec).type();
+        if (type == fs::file_type::regular) {
+            update(relative, to, data);
+            return data;
+        }
+        // Anything else under that name (a folder, a link) is the player's
+        // and stays.
+        if (type != fs::file_type::not_found) {
             ++report_.alreadyThere;
             return data;
         }
@@ -113,6 +164,7 @@ public:
         }
         if (files->renameFileNoReplace(temp, to, &err)) {
             ++report_.installed;
+            record_[relative] = contentHash(data);
         } else {
             files->removeFile(temp);
             if (err == EEXIST) {
@@ -125,11 +177,69 @@ public:
         return data;
     }
 
+    // Writes what is installed now; a failure costs only the next run's
+    // ability to tell our files from the player's.
+    void saveRecord() {
+        if (record_ == saved_) return;
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [name, hash] : record_) out[name] = hash;
+        if (quill::FileUtils::getInstance()->writeStringToFile(out.dump(1) + "\n", dir_ + kRecordName))
+            saved_ = record_;
+    }
+
     DesktopHostFiles::Report report() const { return report_; }
 
 private:
+    // A file already there: replaced when it is still what we installed and
+    // the bundle changed, or when what we installed is damaged; kept when
+    // the player changed it or put it there.
+    void update(const std::string& relative, const std::string& to, const std::string& bundled) {
+        quill::FileUtils* files = quill::FileUtils::getInstance();
+        const std::string bundledHash = contentHash(bundled);
+        std::string current;
+        bool readable = files->readFileAt(to, current);
+        const std::string currentHash = readable ? contentHash(current) : "";
+        auto known = record_.find(relative);
+        if (readable && currentHash == bundledHash) {
+            record_[relative] = bundledHash;  // also heals a record a kill left behind
+            ++report_.alreadyThere;
+            return;
+        }
+        // A file we never installed is the player's, whatever it holds.
+        bool installed = known != record_.end();
+        bool damaged = installed && (!readable || !parsesAsItsKind(relative, current));
+        bool ours = installed && known->second == currentHash;
+        if (!damaged && !ours) {
+            log("desktop host: '%s' differs from what was installed; keeping it", to.c_str());
+            ++report_.alreadyThere;
+            return;
+        }
+        if (damaged) log("desktop host: '%s' is damaged; putting the bundled one back", to.c_str());
+        // Atomic: a kill leaves the old file or the new one, never half.
+        if (files->writeStringToFile(bundled, to)) {
+            record_[relative] = bundledHash;
+            ++report_.installed;
+        } else {
+            ++report_.failed;
+        }
+    }
+
+    void loadRecord() {
+        std::string text;
+        if (!quill::FileUtils::getInstance()->readFileAt(dir_ + kRecordName, text, 1u << 20)) return;
+        nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        if (!doc.is_object()) return;  // rebuilt from what is on disk
+        for (const auto& [name, hash] : doc.items())
+            if (hash.is_string()) record_[name] = hash.get<std::string>();
+        saved_ = record_;
+    }
+
+    static constexpr const char* kRecordName = "installed-files.json";
+
     const std::vector<std::string>& roots_;
     std::string dir_;
+    std::map<std::string, std::string> record_;  // relative name -> hash of what we installed
+    std::map<std::string, std::string> saved_;
     DesktopHostFiles::Report report_;
 };
 
@@ -140,12 +250,14 @@ DesktopHostFiles::Report DesktopHostFiles::install(const std::vector<std::string
     if (writableDir.empty()) return {};
     Installer installer(assetRoots, writableDir);
     installer.installAll("chapterjson/", ".json");
+    installer.removeLeftoverTemps("spine/");
     for (int n = 1; n <= kBirds; ++n) {
         std::string name = "spine/niao00" + std::to_string(n);
         installer.install(name + ".json");
         for (const std::string& page : atlasPages(installer.install(name + ".atlas")))
             installer.install("spine/" + page);
     }
+    installer.saveRecord();
     Report r = installer.report();
     if (r.installed > 0 || r.failed > 0)
         log("desktop host: installed %d bundled file(s) into %s (%d already there, %d failed)", r.installed,

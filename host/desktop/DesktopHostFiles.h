@@ -10,10 +10,15 @@ namespace featherpop {
 // birds' skeletons ("spine/niao00N.json" and ".atlas" for N = 1..3, with the
 // page images their atlas names), taken from the asset roots.
 //
-// A file already in the writable directory is never replaced, whatever it
-// holds: a level the player edited stays edited. Each file is copied to a
-// temporary name and moved into place without replacing, so a copy cut
-// short leaves no half file that later runs would take for installed.
+// "installed-files.json" in the writable directory records what was
+// installed (name and content hash). A file still equal to what was installed
+// is replaced atomically when the bundle's copy changes; a file the player
+// changed (or put there before any install) is kept, with one log line; an
+// installed file that is damaged (unreadable, or not reading as its kind) is
+// put back from the bundle. New files are copied to
+// a temporary name and moved into place without replacing, so a copy cut
+// short leaves no half file that later runs would take for installed; the
+// temporary files of an install that was killed are removed at the next.
 struct DesktopHostFiles {
     struct Report {
         int installed = 0;

@@ -109,7 +109,11 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
             if (!parseSize(value, o.size))
                 log("options: --size wants WIDTHxHEIGHT in pixels, not '%s'; ignored", value.c_str());
         } else {
-            if (value.empty()) {
+            if (value.empty() && name == "--data-dir") {
+                log("options: --data-dir wants a folder, not an empty name; not starting, so no save "
+                    "folder is touched");
+                o.refused = true;
+            } else if (value.empty()) {
                 log("options: %s wants a non-empty value; ignored", name.c_str());
             } else if (name == "--data-dir") {
                 o.dataDir = value;

@@ -21,6 +21,7 @@
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "host/desktop/ContactSheetScene.h"
+#include "host/desktop/DataDirLock.h"
 #include "host/desktop/DesktopHostCalls.h"
 #include "host/desktop/DesktopHostDemo.h"
 #include "host/desktop/DesktopHostFiles.h"
@@ -45,7 +46,9 @@ std::string executableDir(const char* argv0) {
     return exe.parent_path().string();
 }
 
-void setUpFiles(const DesktopOptions& options, const char* argv0) {
+// false when another copy of the game holds the data folder: nothing may be
+// written then.
+bool setUpFiles(const DesktopOptions& options, const char* argv0) {
     quill::FileUtils* files = quill::FileUtils::getInstance();
     std::error_code ec;
     std::string cwd = std::filesystem::current_path(ec).string();
@@ -61,11 +64,16 @@ void setUpFiles(const DesktopOptions& options, const char* argv0) {
     files->setWritablePath(ec ? dataDir : absolute.lexically_normal().string());
     if (files->getWritablePath().empty() || !files->isDirectoryExist(files->getWritablePath())) {
         log("featherpop: cannot use '%s' for saves; progress will not be kept", dataDir.c_str());
-        return;
+        return true;
+    }
+    if (DataDirLock::acquire(files->getWritablePath()) == DataDirLock::Result::TakenByAnother) {
+        DataDirLock::reportTaken(files->getWritablePath(), !options.headless);
+        return false;
     }
     // The game reads its level files and birds from the writable directory,
     // where a phone's installer puts them.
     DesktopHostFiles::install(files->getSearchPaths(), files->getWritablePath());
+    return true;
 }
 
 void startFirstScene(const DesktopOptions& options,
@@ -88,7 +96,8 @@ void startFirstScene(const DesktopOptions& options,
 int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState) {
     DesktopOptions options = DesktopOptions::parse(argc, argv);
-    setUpFiles(options, argc > 0 ? argv[0] : nullptr);
+    if (options.refused) return 2;
+    if (!setUpFiles(options, argc > 0 ? argv[0] : nullptr)) return 3;
     quill::HostCalls::setCurrent(std::make_unique<DesktopHostCalls>(
         options.adsFail,
         DesktopHostCalls::defaultAnalyticsLog(quill::FileUtils::getInstance()->getWritablePath())));

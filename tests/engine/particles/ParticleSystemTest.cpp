@@ -398,6 +398,8 @@ TEST_F(ParticleSystemTest, brokenPlistGivesNullAndOneLogLineNamingTheFile) {
         {"no particles", true, plist("<key>maxParticles</key><integer>0</integer>")},
         {"fractional maximum", true, plist("<key>maxParticles</key><real>2.5</real>")},
         {"negative life", true, plist("<key>life</key><real>-1</real>")},
+        {"life past a float", true, plist("<key>life</key><real>1e300</real>")},
+        {"maximum past any integer", true, plist("<key>maxParticles</key><real>1e300</real>")},
         {"unknown position type", true, plist("<key>positionType</key><string>sticky</string>")},
         {"additive as a word", true, plist("<key>additive</key><string>sure</string>")},
         {"texture as a number", true, plist("<key>texture</key><integer>3</integer>")},

@@ -47,6 +47,12 @@ struct PlatformFixture : ::testing::Test {
         std::filesystem::remove_all(dir, ec);
     }
 
+    int linesWith(const std::string& part) const {
+        int n = 0;
+        for (const std::string& l : logLines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+
     static void writeRaw(const std::string& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;

@@ -229,7 +229,8 @@ TEST_F(SettingsStoreTest, eachDamagedFileGetsTheNextFreeNameAndEarlierOnesAreKep
 
 TEST_F(SettingsStoreTest, badValuesInAGoodFileAreSkippedOneByOneAndTheRestLoad) {
     quill::test::ExpectLog expect("settings: skipping");
-    writeRaw(file, R"({
+    quill::test::ExpectLog kept("settings: kept the values as found in");
+    const std::string text = R"({
         "version": 1,
         "note": "members we do not know are ignored",
         "values": {
@@ -251,7 +252,8 @@ TEST_F(SettingsStoreTest, badValuesInAGoodFileAreSkippedOneByOneAndTheRestLoad) 
             "bare":       5,
             "nothing":    null
         }
-    })");
+    })";
+    writeRaw(file, text);
     store->reload();
     EXPECT_EQ(store->getIntegerForKey("lives"), 5);
     EXPECT_EQ(store->getIntegerForKey("top"), INT_MAX);
@@ -262,14 +264,16 @@ TEST_F(SettingsStoreTest, badValuesInAGoodFileAreSkippedOneByOneAndTheRestLoad) 
     const std::vector<std::string> bad = {"textInt", "realInt",    "intPast",   "intBelow",
                                           "huge",    "numberBool", "numberStr", "noTag",
                                           "twoTags", "unknownTag", "bare",      "nothing"};
-    EXPECT_EQ(logLines.size(), bad.size());
+    EXPECT_EQ(logLines.size(), bad.size() + 1);
     for (const std::string& key : bad) {
         EXPECT_FALSE(store->hasKey(key)) << key;
         int mentions = 0;
         for (const std::string& line : logLines) mentions += line.find('"' + key + '"') != std::string::npos;
         EXPECT_EQ(mentions, 1) << key;
     }
-    EXPECT_FALSE(exists(file + ".damaged")) << "a file with some bad values is not damaged";
+    // Not damaged, but the next save drops the bad values: a copy keeps them.
+    EXPECT_EQ(readRaw(file), text);
+    EXPECT_EQ(readRaw(file + ".damaged"), text);
 }
 
 TEST_F(SettingsStoreTest, aFailedFlushReportsOnceAndKeepsTheValuesAndTheOldFile) {
@@ -366,7 +370,7 @@ TEST_F(SettingsStoreTest, aProcessThatDiesBetweenFlushesLeavesExactlyTheLastFlus
         EXPECT_EQ(store->getIntegerForKey("coins"), 50);
         EXPECT_FALSE(store->hasKey("lost"));
         EXPECT_TRUE(logLines.empty());
-        EXPECT_EQ(listDir(dir), (std::vector<std::string>{"settings.json"}));
+        EXPECT_EQ(listDir(dir), (std::vector<std::string>{"settings.json", "settings.json.prev"}));
     }
 }
 
@@ -442,7 +446,7 @@ TEST_F(SettingsStoreTest, aStaleTempFileFromAKilledWriterIsIgnoredAndThenReplace
         EXPECT_TRUE(store->getBoolForKey("music"));
         EXPECT_EQ(store->getIntegerForKey("coins", -1), c.withSavedFile ? 7 : -1);
         EXPECT_TRUE(logLines.empty());
-        EXPECT_EQ(listDir(dir), (std::vector<std::string>{"settings.json"}));
+        EXPECT_EQ(listDir(dir), (std::vector<std::string>{"settings.json", "settings.json.prev"}));
     }
 }
 

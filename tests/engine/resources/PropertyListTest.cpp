@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -64,4 +65,15 @@ TEST(PropertyList, brokenInputGivesAnEmptyValueAndOneLogLine) {
         EXPECT_TRUE(v.isNone());
         EXPECT_EQ(cap.lines.size(), 1u) << text.substr(0, 40);
     }
+}
+
+TEST(PropertyList, realsBeyondAnyIntegerReadAsTheNearestEnd) {
+    PlistValue v = PropertyList::parse(
+        "<plist><dict><key>big</key><real>1e300</real><key>small</key><real>-1e300</real>"
+        "<key>nan</key><real>nan</real><key>edge</key><real>-9223372036854775808</real></dict></plist>",
+        "numbers");
+    EXPECT_EQ(v["big"].asInt(), INT64_MAX);
+    EXPECT_EQ(v["small"].asInt(), INT64_MIN);
+    EXPECT_EQ(v["nan"].asInt(-4), -4);
+    EXPECT_EQ(v["edge"].asInt(), INT64_MIN);
 }

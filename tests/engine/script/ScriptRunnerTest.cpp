@@ -176,6 +176,16 @@ TEST(ScriptRunner, eachCommandLandsOnItsFrame) {
     EXPECT_EQ(h[7].at, Vec2(90, 30));
 }
 
+TEST(ScriptRunner, aDragOverAHugeNumberOfFramesIsWalkedNotBuiltUpFront) {
+    ScriptedRun run;
+    // Two billion moves as steps would be hundreds of gigabytes.
+    ScriptRunner runner(Script::parse("drag 0 0 2000000000 0 2000000000\n"), run.out);
+    EXPECT_EQ(runner.run(4), 4);
+    const std::vector<TapScene::Heard>& h = run.scene->heard;
+    ASSERT_EQ(h.size(), 4u);  // the down, then a move a frame
+    EXPECT_EQ(h[3].at, Vec2(3, 0));
+}
+
 TEST(ScriptRunner, shotsAreTheRenderersSizeShowTheSceneAndRepeatByteForByte) {
     const char* script = "shot before\ntap 120 200\nwait 2\nshot after\nstate after\n";
     std::string before, after, afterState;

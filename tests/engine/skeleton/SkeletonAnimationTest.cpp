@@ -427,6 +427,8 @@ TEST_F(SkeletonTest, brokenFilesGiveNullAndOneLogLineNamingTheFile) {
         {"region before a page", kSkeleton, "region a 0 0 16 16\npage: bird.png\n", "atlas"},
         {"page image missing", kSkeleton, "page: nest.png\nregion a 0 0 16 16\n", "atlas"},
         {"region off the page", kSkeleton, "page: bird.png\nregion a 60 0 16 16\n", "atlas"},
+        // x + width past INT_MAX must not wrap round to a place on the page.
+        {"region past the int range", kSkeleton, "page: bird.png\nregion a 2147483000 0 1000 16\n", "atlas"},
         {"size in words", kSkeleton, "page: bird.png\nregion a 0 0 sixteen 16\n", "atlas"},
         {"too few numbers", kSkeleton, "page: bird.png\nregion a 0 0 16\n", "atlas"},
         {"unknown line", kSkeleton, "pages: bird.png\n", "atlas"},

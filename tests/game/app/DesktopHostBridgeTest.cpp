@@ -106,10 +106,14 @@ TEST_F(DesktopHostBridgeTest, installsTheBundledFilesThatAreMissingAndNothingEls
     for (const auto& entry : fs::recursive_directory_iterator(data))
         EXPECT_EQ(entry.path().filename().string().find(".installing"), std::string::npos) << entry.path();
 
-    // A later run leaves the player's edits alone, installed files included.
-    writeFile(data + "chapterjson/level9002.json", "edited");
+    // A later run leaves the player's edits alone, installed files included,
+    // but puts back an installed file that no longer reads.
+    writeFile(data + "chapterjson/level9002.json", R"({"level":"edited"})");
+    writeFile(data + "spine/niao001.json", R"({"bon)");
     ASSERT_EQ(run("--frames 1 --data-dir '" + data + "'", "again"), 0);
-    EXPECT_EQ(readFile(data + "chapterjson/level9002.json"), "edited");
+    EXPECT_EQ(readFile(data + "chapterjson/level9002.json"), R"({"level":"edited"})");
+    EXPECT_EQ(readFile(data + "chapterjson/level9001.json"), "mine");
+    EXPECT_EQ(readFile(data + "spine/niao001.json"), bundled("spine/niao001.json"));
 }
 
 TEST_F(DesktopHostBridgeTest, aRewardedVideoShowsForTwoSecondsThenGrantsAndAnswers) {

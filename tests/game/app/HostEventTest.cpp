@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "game/app/CppCallJava.h"
 #include "game/app/HostEvent.h"
 #include "tests/game/app/RecordingHostCalls.h"
+#include "tests/support/ExpectLog.h"
 
 namespace {
 
@@ -138,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Events, HostEventAnswerTest,
                          });
 
 TEST_F(HostEventTest, anAdvertSentWithoutARequesterCallsNoOneBack) {
+    quill::test::ExpectLog secondAnswer("answered with no request waiting for it");
     // The earlier requester is forgotten by the plain send.
     HostEvent::send(HostEvent::kMapFreeCoins, requester.get(), &Requester::adPayCallback);
     HostEvent::send(HostEvent::kPauseAdvert);
@@ -149,18 +152,39 @@ TEST_F(HostEventTest, anAdvertSentWithoutARequesterCallsNoOneBack) {
     EXPECT_EQ(HostEvent::getEvent(), 511);
 }
 
-TEST_F(HostEventTest, anAnswerForAnotherEventStillGoesToTheCurrentRequester) {
-    HostEvent::send(HostEvent::kMapFreeCoins, requester.get(), &Requester::adPayCallback);
-    HostEvent::onResult(HostEvent::kLifeShopFreeLife, true);
+TEST_F(HostEventTest, onlyTheFirstAnswerToTheRequestWaitingForItCounts) {
+    quill::test::ExpectLog expect("answered with no request waiting for it; ignored");
+    // Answers nobody asked for, as a hostile host would send them.
+    for (int i = 0; i < 3; ++i) HostEvent::onResult(HostEvent::kMapFreeCoins, true);
+    EXPECT_EQ(GameData::shared()->pJinbiNumber, 200);
 
+    HostEvent::send(HostEvent::kMapFreeCoins, requester.get(), &Requester::adPayCallback);
+    HostEvent::onResult(HostEvent::kLifeShopFreeLife, true);  // not the one asked for
+    EXPECT_TRUE(requester->answers.empty());
+    EXPECT_EQ(GameData::shared()->pLifeNumber, 30);
+
+    HostEvent::onResult(HostEvent::kMapFreeCoins, true);
+    HostEvent::onResult(HostEvent::kMapFreeCoins, true);  // a second answer to it
     ASSERT_EQ(requester->answers.size(), 1u);
-    // The grant follows the number answered; getEvent still names the request.
-    EXPECT_EQ(requester->answers[0].lives, 31);
-    EXPECT_EQ(requester->answers[0].coins, 200);
-    EXPECT_EQ(requester->answers[0].event, 500);
-    // And it stays the requester for later answers, until the next send.
-    HostEvent::onResult(HostEvent::kMapFreeCoins, false);
-    EXPECT_EQ(requester->answers.size(), 2u);
+    EXPECT_EQ(requester->answers[0].coins, 220);
+    EXPECT_EQ(GameData::shared()->pJinbiNumber, 220);
+
+    // A refusal answers the request too.
+    HostEvent::send(HostEvent::kShopFreeCoins, requester.get(), &Requester::adPayCallback);
+    HostEvent::onResult(HostEvent::kShopFreeCoins, false);
+    HostEvent::onResult(HostEvent::kShopFreeCoins, true);
+    ASSERT_EQ(requester->answers.size(), 2u);
+    EXPECT_FALSE(requester->answers[1].ok);
+    EXPECT_EQ(GameData::shared()->pJinbiNumber, 220);
+}
+
+TEST_F(HostEventTest, aLifeFromAVideoNeverWrapsTheCount) {
+    GameData::shared()->pLifeNumber = INT_MAX;
+    HostEvent::send(HostEvent::kLifeShopFreeLife, requester.get(), &Requester::adPayCallback);
+    HostEvent::onResult(HostEvent::kLifeShopFreeLife, true);
+    EXPECT_EQ(GameData::shared()->pLifeNumber, INT_MAX);
+    GameData::destroyInstance();
+    EXPECT_EQ(GameData::shared()->pLifeNumber, INT_MAX);
 }
 
 // A dialog may be closed while its video plays, and a callback may ask again

@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/AnimationCache.h"
 #include "game/app/AppDelegate.h"
@@ -15,6 +16,8 @@
 #include "game/app/SceneLoading.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
+#include "game/playui/PopupToolsLayer.h"
+#include "tests/support/ExpectLog.h"
 #include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
@@ -166,6 +169,35 @@ TEST_F(SceneFlowTest, withoutAMapTheStartButtonPlaysTheNextLevelToWin) {
     ASSERT_NE(dynamic_cast<SceneLoading*>(h->scene()), nullptr);
     EXPECT_EQ(SceneLoading::getTarget(), SCENE_TYPE_GAME);
     EXPECT_EQ(GameData::shared()->curLevelIndex, 3);
+    delete AppDelegate::get();
+}
+
+TEST_F(SceneFlowTest, aSaveThatFailsTellsThePlayerOnceAndTheGameGoesOn) {
+    quill::test::ExpectLog cannotWrite("files: cannot write");
+    AppDelegate::create({})->applicationDidFinishLaunching();
+    h->runFrames(1);
+    // A folder where the record's temporary file goes: every save fails, as
+    // on a full disk or a read-only folder.
+    const std::string settings = SettingsStore::getInstance()->filePath();
+    ASSERT_TRUE(FileUtils::getInstance()->createDirectory(FileUtils::tempPathFor(settings) + "/x"));
+    auto toasts = [&] {
+        int n = 0;
+        for (const Ref<Node>& child : h->scene()->getChildren())
+            n += dynamic_cast<PopupToolsLayer*>(child.get()) != nullptr;
+        return n;
+    };
+    GameData::shared()->pJinbiNumber = 321;
+    GameData::shared()->saveData();
+    EXPECT_EQ(toasts(), 0) << "shown on the next frame";
+    h->runFrames(1);
+    EXPECT_EQ(toasts(), 1);
+    EXPECT_EQ(PopupToolsLayer::getText(), "Progress can't be saved");
+
+    GameData::shared()->saveData();
+    GameData::shared()->appendJinbi(5, true);
+    h->runFrames(2);
+    EXPECT_EQ(toasts(), 1) << "once per run";
+    EXPECT_EQ(GameData::shared()->pJinbiNumber, 326);
     delete AppDelegate::get();
 }
 

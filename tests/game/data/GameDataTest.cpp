@@ -196,38 +196,53 @@ TEST_F(GameDataTest, singleKeyWritesFlushAtOnce) {
     EXPECT_EQ(store->getIntegerForKey("pCollectStarLevel", -1), 3);
 }
 
-TEST_F(GameDataTest, damagedSettingsFileIsMovedAsideAndLoggedBeforeDefaultsAreWritten) {
+TEST_F(GameDataTest, damagedSettingsFileIsMovedAsideAndThePreviousGoodOneLoaded) {
     quill::test::ExpectLog expect("is damaged");
+    quill::test::ExpectLog previous("settings: using the previous good copy");
     GameData* d = GameData::shared();
     d->pUnlockLevel = 40;
     d->pJinbiNumber = 9999;
+    d->saveData();
+    d->pUnlockLevel = 41;
     d->saveData();
     ASSERT_TRUE(d->saveStageInfo(0, 3, 5000));
     const std::string file = dir() + "settings.json";
     std::string good = readFile(file);
     const std::string truncated = good.substr(0, good.size() / 2);  // a write cut short
-    writeFile(file, truncated);
 
-    GameData::destroyInstance();
-    logLines.clear();
-    SettingsStore::getInstance()->reload();  // what the next launch does first
-    GameData* e = GameData::shared();
+    struct Case {
+        const char* what;
+        bool withPrevious;
+        int unlock, coins;
+    };
+    for (const Case& c : {Case{"one save behind", true, 40, 9999}, Case{"no previous copy", false, 0, 200}}) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, truncated);
+        if (!c.withPrevious) std::remove((file + ".prev").c_str());
+        GameData::destroyInstance();
+        logLines.clear();
+        SettingsStore::getInstance()->reload();  // what the next launch does first
+        GameData* e = GameData::shared();
 
-    EXPECT_TRUE(logged("settings.json is damaged")) << "the reset must not be silent";
+        EXPECT_TRUE(logged("settings.json is damaged")) << "the reset must not be silent";
+        EXPECT_EQ(logged("previous good copy"), c.withPrevious);
+        EXPECT_EQ(e->pUnlockLevel, c.unlock);
+        EXPECT_EQ(e->pJinbiNumber, c.coins);
+        store->reload();
+        EXPECT_TRUE(store->getBoolForKey("isHaveSaveFileXml", false));
+        EXPECT_EQ(store->getIntegerForKey("pJinbiNumber", -1), c.coins) << "written back in place";
+        // Stage results live apart from the settings and are still there.
+        EXPECT_EQ(GameData::getAllStarNum(), 3);
+    }
     EXPECT_EQ(readFile(file + ".damaged"), truncated) << "the old record is kept for recovery";
-    EXPECT_EQ(e->pUnlockLevel, 0);
-    EXPECT_EQ(e->pJinbiNumber, 200);
-    EXPECT_NE(readFile(file), truncated);
-    store->reload();
-    EXPECT_TRUE(store->getBoolForKey("isHaveSaveFileXml", false));
-    EXPECT_EQ(store->getIntegerForKey("pJinbiNumber", -1), 200);
-    // Stage results live apart from the settings and are still there.
-    EXPECT_EQ(GameData::getAllStarNum(), 3);
+    EXPECT_EQ(readFile(file + ".damaged.1"), truncated);
 }
 
 TEST_F(GameDataTest, outOfRangeStoredValuesAreBroughtBackWithALogLine) {
     quill::test::ExpectLog expect("player record: ");
+    quill::test::ExpectLog kept("settings: kept the values as found in");
     GameData::shared();
+    store->setIntegerForKey("pLifeNumber", -3);
     store->setIntegerForKey("pUnlockLevel", 250);
     store->setIntegerForKey("pJinbiNumber", -40);
     store->setStringForKey("pRestoreLifeStartTime", "soon");
@@ -242,6 +257,13 @@ TEST_F(GameDataTest, outOfRangeStoredValuesAreBroughtBackWithALogLine) {
     EXPECT_EQ(d->pAllStarsNumber, 0);
     EXPECT_TRUE(logged("pUnlockLevel 250"));
     EXPECT_TRUE(logged("pRestoreLifeStartTime"));
+    EXPECT_EQ(d->pLifeNumber, 0);
+    d->saveData();
+    // The corrected values are saved; the player's own stay in the copy.
+    const std::string copy = readFile(dir() + "settings.json.damaged");
+    EXPECT_NE(copy.find("250"), std::string::npos) << copy;
+    EXPECT_NE(copy.find("-40"), std::string::npos) << copy;
+    EXPECT_EQ(readFile(dir() + "settings.json").find("250"), std::string::npos);
 }
 
 TEST(PetType, indicesOrdinalsAndFlags) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -121,26 +125,114 @@ TEST_F(StageRecordsTest, searchFiltersOrderAndTotal) {
     EXPECT_EQ(relaunch()->pAllStarsNumber, 21);
 }
 
-TEST_F(StageRecordsTest, damagedDatabaseIsLoggedKeptAndReadsAsEmpty) {
-    quill::test::ExpectLog expect("失败，错误码:26");
+TEST_F(StageRecordsTest, damagedDatabaseIsMovedAsideAndANewOneStarted) {
+    quill::test::ExpectLog expect("and started a new one");
     const std::string junk(4096, 'x');
     writeFile(dbPath(), junk);
+    writeFile(dbPath() + ".damaged", "an earlier one");
 
     GameData* d = GameData::shared();
     EXPECT_EQ(d->pAllStarsNumber, 0);
-    for (int level = 0; level <= GameData::kMaxLevelIndex; ++level)  // the map's pass over its nodes
-        EXPECT_EQ(asRow(d->searchStageInfoByNum(level)), Row(0, 0, 0, 0));
-    EXPECT_TRUE(d->searchStageInfo(2, true, 8).empty());
-    EXPECT_FALSE(d->saveStageInfo(0, 3, 9000)) << "a lost result must not be reported as saved";
+    EXPECT_TRUE(
+        logged("game.db is damaged (file is not a database); moved it to " + dbPath() + ".damaged.1"));
+    EXPECT_EQ(logLines.size(), 1u) << testing::PrintToString(logLines);
+    EXPECT_EQ(readFile(dbPath() + ".damaged.1"), junk);
+    EXPECT_EQ(readFile(dbPath() + ".damaged"), "an earlier one");
 
-    EXPECT_TRUE(logged("查询记录条数失败，错误码:26，错误原因:file is not a database"));
-    EXPECT_TRUE(logged("创建表失败，错误码:26"));
-    EXPECT_TRUE(logged("插入记录失败，错误码:26"));
-    // The map's 102 lookups fail the same way; they are reported once:
-    // table check, create, count, insert.
-    EXPECT_EQ(logLines.size(), 4u) << testing::PrintToString(logLines);
-    // SQLite never writes over a file it cannot read.
-    EXPECT_EQ(readFile(dbPath()), junk);
+    EXPECT_TRUE(d->saveStageInfo(0, 3, 9000));
+    EXPECT_EQ(relaunch()->pAllStarsNumber, 3);
+    EXPECT_EQ(sqlite("select * from stageInfo"), std::vector<std::string>{"1|0|3|9000|1"});
+}
+
+TEST_F(StageRecordsTest, aDatabaseTheGameCannotSaveIntoIsMovedAsideToo) {
+    quill::test::ExpectLog expect("and started a new one");
+    struct Case {
+        const char* what;
+        const char* sql;  // run on a fresh file
+        const char* why;  // in the log line
+    };
+    const Case cases[] = {
+        {"other columns", "create table stageInfo(ID integer primary key, stageNum integer, stars integer)",
+         "other columns"},
+        {"a trigger that refuses saves",
+         "create table stageInfo(ID integer primary key autoincrement,stageNum integer,stars integer, "
+         "maxScore "
+         "integer, opened integer); create trigger no before insert on stageInfo begin select raise(abort, "
+         "'no'); end",
+         "trigger no"},
+        {"a header this SQLite cannot read",
+         "create table stageInfo(ID integer primary key autoincrement,stageNum integer,stars integer, "
+         "maxScore "
+         "integer, opened integer)",
+         "unsupported"},
+        {"a write version this SQLite cannot write",
+         "create table stageInfo(ID integer primary key autoincrement,stageNum integer,stars integer, "
+         "maxScore "
+         "integer, opened integer)",
+         "not ours"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameData::destroyInstance();
+        std::remove(dbPath().c_str());
+        std::remove((dbPath() + ".damaged").c_str());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        if (std::string(c.why) == "not ours") {
+            // Byte 18, the write version, one this SQLite does not know: the
+            // file would open read-only and never take a save.
+            std::string bytes = readFile(dbPath());
+            bytes[18] = 3;
+            writeFile(dbPath(), bytes);
+        }
+        if (std::string(c.why) == "unsupported") {
+            // The schema format number (bytes 44..47) past what any SQLite
+            // knows.
+            std::string bytes = readFile(dbPath());
+            bytes[47] = 9;
+            writeFile(dbPath(), bytes);
+        }
+        logLines.clear();
+        GameData* d = GameData::shared();
+        EXPECT_TRUE(logged(c.why)) << testing::PrintToString(logLines);
+        EXPECT_TRUE(d->saveStageInfo(2, 3, 700));
+        EXPECT_EQ(relaunch()->pAllStarsNumber, 3);
+        EXPECT_FALSE(readFile(dbPath() + ".damaged").empty());
+    }
+}
+
+TEST_F(StageRecordsTest, aSecondWriterHoldingTheFileNeitherLosesNorDoublesResults) {
+    GameData* d = GameData::shared();
+    for (int level = 0; level < 20; ++level) ASSERT_TRUE(d->saveStageInfo(level, 1, 10));
+
+    // Another process takes the write lock over and over, as a second copy
+    // of the game or a backup tool would.
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(dbPath().c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        while (!stop) {
+            sqlite3_exec(db, "begin exclusive; update stageInfo set opened=1;", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        sqlite3_close(db);
+    });
+    bool allSaved = true;
+    for (int round = 0; round < 2; ++round)
+        for (int level = 0; level < 40; ++level)
+            allSaved = d->saveStageInfo(level, 2, 20 + round) && allSaved;
+    stop = true;
+    other.join();
+
+    EXPECT_TRUE(allSaved);
+    EXPECT_EQ(sqlite("select count(*), count(distinct stageNum), sum(stars), max(maxScore) from stageInfo"),
+              std::vector<std::string>{"40|40|80|21"});
+    EXPECT_TRUE(logLines.empty()) << testing::PrintToString(logLines);
 }
 
 TEST_F(StageRecordsTest, wrapperReportsFailuresAndRollsBack) {

@@ -113,6 +113,18 @@ TEST(DesktopOptions, badArgumentsLogOneLineAndKeepTheDefault) {
     }
 }
 
+TEST(DesktopOptions, anEmptyDataDirectoryRefusesToStartInsteadOfUsingThePlayersOwn) {
+    quill::test::ExpectLog expect("options: --data-dir wants a folder");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--data-dir", ""}, std::vector<std::string>{"--data-dir="}}) {
+        LogCapture log;
+        DesktopOptions o = DesktopOptions::parse(args);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(o.refused);
+    }
+    EXPECT_FALSE(DesktopOptions::parse({"--data-dir", "/tmp/d"}).refused);
+}
+
 TEST(DesktopOptions, aBadOptionDoesNotSwallowTheOnesAfterIt) {
     quill::test::ExpectLog expect("options: ");
     LogCapture log;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 // Runs the built featherpop program itself, headless, to check what only the
 // whole process shows: options reach the shell, the data folder is made, a
@@ -65,6 +69,49 @@ TEST_F(ShellProcessTest, aHeadlessScriptedRunWritesItsOutputsTheSameWayTwice) {
     EXPECT_EQ(state["clockMillis"], 1767225600250LL);
     // The unknown option was reported, not fatal.
     EXPECT_NE(readFile(dir + "one.log").find("--no-such-option"), std::string::npos);
+}
+
+TEST_F(ShellProcessTest, anEmptyDataDirectoryStopsTheRunBeforeAnythingIsWritten) {
+    std::string env = "HOME='" + dir + "home' XDG_DATA_HOME='" + dir + "xdg' ";
+    std::string command =
+        env + "'" + kProgram + "' --headless --frames 5 --data-dir '' >'" + dir + "empty.log' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << readFile(dir + "empty.log");
+    EXPECT_FALSE(std::filesystem::exists(dir + "home"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "xdg"));
+}
+
+TEST_F(ShellProcessTest, aSecondCopyOnTheSameDataFolderSaysSoAndWritesNothing) {
+    const std::string data = dir + "data/";
+    // The first copy runs until we stop it.
+    std::string first = "'" + kProgram + "' --headless --frames 100000000 --data-dir '" + data + "' >'" +
+                        dir + "first.log' 2>&1 & echo $! >'" + dir + "first.pid'";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data, ec))
+            if (e.is_regular_file()) files[e.path().string()] = readFile(e.path().string());
+        return files;
+    };
+    // Started once its first-run record is on disk.
+    for (int i = 0; i < 500 && readFile(data + "settings.json").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto before = snapshot();
+
+    int second = run("--headless --frames 5 --data-dir '" + data + "'", "second");
+    const auto after = snapshot();
+    pid_t pid = static_cast<pid_t>(std::stol(readFile(dir + "first.pid")));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+
+    EXPECT_EQ(second, 3) << readFile(dir + "second.log");
+    std::string log = readFile(dir + "second.log");
+    EXPECT_NE(log.find("another copy of the game is using"), std::string::npos) << log;
+    EXPECT_FALSE(before.empty());
+    EXPECT_TRUE(before == after) << "the second copy wrote into the first one's folder";
 }
 
 TEST_F(ShellProcessTest, framesStopAHeadlessRunAndAMissingScriptFailsIt) {
