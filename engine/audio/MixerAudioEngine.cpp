@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "engine/platform/FileUtils.h"
@@ -98,7 +99,13 @@ Mix_Chunk* MixerAudioEngine::loadChunk(const std::string& path, const char* what
     if (full.empty()) return nullptr;
     auto it = chunks_.find(full);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    // Read through FileUtils, so a sound in the app's bundle loads like one in
+    // a folder; an effect is decoded whole, so its bytes can go at once.
+    std::string bytes;
+    SDL_RWops* rw = FileUtils::getInstance()->readFileAt(full, bytes)
+                        ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))
+                        : nullptr;
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
         log("audio: %s: cannot decode '%s': %s", what, path.c_str(), Mix_GetError());
         return nullptr;
@@ -113,9 +120,18 @@ Mix_Music* MixerAudioEngine::loadMusic(const std::string& path, const char* what
     if (fullPath) *fullPath = full;
     auto it = music_.find(full);
     if (it != music_.end()) return it->second;
-    Mix_Music* music = Mix_LoadMUS(full.c_str());
+    // Music streams from its bytes while it plays, so they stay beside it.
+    std::string bytes;
+    if (!FileUtils::getInstance()->readFileAt(full, bytes)) {
+        log("audio: %s: cannot read '%s': %s", what, path.c_str(), FileUtils::describeReadError(errno));
+        return nullptr;
+    }
+    std::string& kept = musicFiles_[full] = std::move(bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(kept.data(), static_cast<int>(kept.size()));
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music) {
         log("audio: %s: cannot decode '%s': %s", what, path.c_str(), Mix_GetError());
+        musicFiles_.erase(full);
         return nullptr;
     }
     music_.emplace(full, music);
@@ -147,6 +163,7 @@ void MixerAudioEngine::stopBackgroundMusic(bool releaseData) {
         if (it != music_.end()) {
             Mix_FreeMusic(it->second);
             music_.erase(it);
+            musicFiles_.erase(currentMusic_);
         }
         currentMusic_.clear();
     }

@@ -78,7 +78,9 @@ private:
     std::string driver_;
     std::map<std::string, Mix_Chunk*> chunks_;  // by resolved path
     std::map<std::string, Mix_Music*> music_;   // by resolved path
-    std::string currentMusic_;                  // resolved path of the track last played
+    // The encoded tracks music_ streams from while they play, by resolved path.
+    std::map<std::string, std::string> musicFiles_;
+    std::string currentMusic_;  // resolved path of the track last played
     std::vector<Channel> channels_;
     unsigned nextId_ = 1;
     float musicVolume_ = 1.f;

@@ -4,11 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <list>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/text/Utf8.h"
 
@@ -34,12 +36,37 @@ std::unordered_map<std::string, TTF_Font*>& fonts() {
     return *map;
 }
 
+// The font files' bytes, read through FileUtils so a font in the app's
+// bundle opens like one in a folder. SDL_ttf reads glyphs from them for as
+// long as a font is open, so they stay for the life of the process (a map's
+// elements never move).
+std::unordered_map<std::string, std::string>& fontFiles() {
+    static auto* map = new std::unordered_map<std::string, std::string>();
+    return *map;
+}
+
+constexpr std::size_t kMaxFontBytes = 4u << 20;
+
+TTF_Font* openFontAt(const std::string& path, int size) {
+    auto it = fontFiles().find(path);
+    if (it == fontFiles().end()) {
+        std::string bytes;
+        if (!FileUtils::getInstance()->readFileAt(path, bytes, kMaxFontBytes)) {
+            SDL_SetError("%s", FileUtils::describeReadError(errno));
+            return nullptr;
+        }
+        it = fontFiles().emplace(path, std::move(bytes)).first;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+}
+
 TTF_Font* fontFor(const std::string& path, int size, bool logFailure) {
     if (!ensureTtf()) return nullptr;
     std::string key = path + "|" + std::to_string(size);
     auto it = fonts().find(key);
     if (it != fonts().end()) return it->second;
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+    TTF_Font* f = path.empty() ? nullptr : openFontAt(path, size);
     if (!f) {
         if (logFailure)
             log("text: cannot open font %s at size %d: %s", path.empty() ? "(none)" : path.c_str(), size,

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/platform/AssetSource.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/TrueTypeText.h"
 #include "tests/engine/platform/PlatformFixture.h"
 
 using namespace quill;
@@ -84,4 +87,17 @@ TEST_F(AssetSourceTest, packedFilesComeAfterTheFoldersAndBeforeTheWritableDirect
     // Without the source its names are plain names again.
     files->setAssetSource(nullptr);
     EXPECT_EQ(files->getStringFromFile("img/a.png"), "saved image");
+}
+
+// The readers above FileUtils take packed files too: a font that exists only
+// in the source opens and lays out text, as it must on a phone.
+TEST_F(AssetSourceTest, aPackedFontOpensLikeOneInAFolder) {
+    std::ifstream in(FEATHERPOP_BINARY_DIR "/assets/fonts/plantc.ttf", std::ios::binary);
+    ASSERT_TRUE(in) << "the built assets hold no font";
+    packed->files["fonts/packed.ttf"] = {std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+    std::string full = files->fullPathForFilename("fonts/packed.ttf");
+    ASSERT_EQ(full.rfind(AssetSource::kAssetPathPrefix, 0), 0u) << full;
+    EXPECT_TRUE(TrueTypeText::openFont(full, 24));
+    EXPECT_GT(TrueTypeText::lineSkip(full, 24), 0);
 }
