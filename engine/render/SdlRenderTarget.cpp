@@ -19,6 +19,12 @@ constexpr std::size_t kMaxBatchVertices = 16384;
 SDL_BlendMode toSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
+
+bool everyCornerOpaque(const Vertex* v, int count) {
+    for (int i = 0; i < count; ++i)
+        if (v[i].color.a != 255) return false;
+    return true;
+}
 }  // namespace
 
 SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -79,11 +85,15 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
         designHeight_ = getPixelSize().height;
         haveDesign_ = true;
     }
+    SDL_BlendMode mode = toSdl(blend);
+    if (sdlTex && blend == BlendMode::Normal && texture->isOpaque() &&
+        everyCornerOpaque(vertices, vertexCount))
+        mode = SDL_BLENDMODE_NONE;
     if (!indices_.empty() &&
-        (sdlTex != batchTexture_ || blend != batchBlend_ || xy_.size() / 2 + vertexCount > kMaxBatchVertices))
+        (sdlTex != batchTexture_ || mode != batchBlend_ || xy_.size() / 2 + vertexCount > kMaxBatchVertices))
         flush();
     batchTexture_ = sdlTex;
-    batchBlend_ = blend;
+    batchBlend_ = mode;
 
     int base = static_cast<int>(xy_.size() / 2);
     for (int i = 0; i < vertexCount; ++i) pushVertex(vertices[i]);
@@ -187,10 +197,11 @@ void SdlRenderTarget::flush() {
         indices_.clear();
         return;
     }
+    auto mode = static_cast<SDL_BlendMode>(batchBlend_);
     if (batchTexture_)
-        SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
+        SDL_SetTextureBlendMode(batchTexture_, mode);
     else
-        SDL_SetRenderDrawBlendMode(renderer_, toSdl(batchBlend_));
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     int n = static_cast<int>(xy_.size() / 2);
     if (SDL_RenderGeometryRaw(renderer_, batchTexture_, xy_.data(), 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(colours_.data()), sizeof(SDL_Color),

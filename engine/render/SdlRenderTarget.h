@@ -21,6 +21,9 @@ namespace quill {
 //
 // Colours are straight (not premultiplied) alpha, as images load from PNG:
 // Normal blending is dst = src*a + dst*(1-a); Additive is dst = src*a + dst.
+// An opaque texture drawn with Normal blending at full opacity gives exactly
+// src, so it is copied without blending: a full-screen backdrop then costs a
+// copy instead of a read, a multiply and a write per pixel.
 class SdlRenderTarget : public Renderer {
 public:
     ~SdlRenderTarget() override;
@@ -68,7 +71,7 @@ private:
     bool haveDesign_ = false;
 
     SDL_Texture* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Normal;
+    int batchBlend_ = 0;  // an SDL_BlendMode
     std::vector<float> xy_;
     std::vector<Color4B> colours_;  // laid out as SDL_Color
     std::vector<float> uv_;

@@ -85,6 +85,17 @@ SDL_Surface* toRgba(SDL_Surface* s) {
     return out;
 }
 
+bool everyPixelOpaque(const SDL_Surface* s) {
+    // RGBA32 is R, G, B, A in byte order whatever the machine's endianness.
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[4 * x + 3] != 255) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Ref<Texture> Texture::createWithFile(const std::string& fullPath) {
@@ -186,6 +197,8 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
         if (u.first == renderer) return u.second;
     SDL_Texture* t = nullptr;
     if (loadPixels()) {
+        // What is uploaded is what is drawn, so this is when opacity is settled.
+        opaque_ = everyPixelOpaque(surface_);
         t = SDL_CreateTextureFromSurface(renderer, surface_);
         if (t) {
             SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "host/desktop/DesktopRendererChoice.h"
 
 namespace featherpop {
 
@@ -23,6 +24,7 @@ struct DesktopOptions {
     std::string demo;                        // --demo NAME
     bool adsFail = false;                    // --ads fail: refuse rewarded videos (succeed: the default)
     int level = 0;                           // --level N: start straight in play of level N (1..102)
+    RendererOption renderer = RendererOption::Auto;  // --renderer software|opengl|auto
 
     // argv[0] is the program and is skipped.
     [[nodiscard]] static DesktopOptions parse(int argc, const char* const* argv);

@@ -263,31 +263,36 @@ TEST(RendererPixels, screenshotsOfWindowAndOffscreenTargetsHoldTheLastFrame) {
         s.scene().addChild(bar);  // the bottom quarter of the screen
         s.draw();
 
-        SdlRenderer windowTarget(window, false);
-        ASSERT_TRUE(windowTarget.isValid());
-        EXPECT_EQ(windowTarget.getPixelSize(), (Size{60.f, 100.f}));
-        windowTarget.beginFrame({0, 0, 255, 255}, Director::getInstance()->getVisibleSize());
-        s.scene().visit(windowTarget, AffineTransform::identity());
-        windowTarget.endFrame();
+        // The software renderer draws into the window's own surface, the
+        // accelerated one into a frame texture: both must keep the frame.
+        for (SdlRenderer::Kind kind : {SdlRenderer::Kind::Accelerated, SdlRenderer::Kind::Software}) {
+            SCOPED_TRACE(kind == SdlRenderer::Kind::Software ? "software" : "accelerated");
+            SdlRenderer windowTarget(window, kind, false);
+            ASSERT_TRUE(windowTarget.isValid());
+            EXPECT_EQ(windowTarget.getPixelSize(), (Size{60.f, 100.f}));
+            windowTarget.beginFrame({0, 0, 255, 255}, Director::getInstance()->getVisibleSize());
+            s.scene().visit(windowTarget, AffineTransform::identity());
+            windowTarget.endFrame();
 
-        ASSERT_TRUE(s.target().saveScreenshot(s.path("off.png")));
-        ASSERT_TRUE(windowTarget.saveScreenshot(s.path("win.png")));
-        for (const char* name : {"off.png", "win.png"}) {
-            SDL_Surface* loaded = IMG_Load(s.path(name).c_str());
-            ASSERT_NE(loaded, nullptr) << name;
-            SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-            ASSERT_NE(shot, nullptr) << name;
-            EXPECT_EQ(shot->w, 60);
-            EXPECT_EQ(shot->h, 100);
-            auto pixel = [&](int x, int y) {
-                const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
-                return Color4B{p[0], p[1], p[2], p[3]};
-            };
-            EXPECT_TRUE(colourNear(pixel(30, 90), kRed)) << name;
-            Color4B top = std::string(name) == "win.png" ? kBlue : kClear;
-            EXPECT_TRUE(colourNear(pixel(30, 40), top)) << name;
-            SDL_FreeSurface(shot);
+            ASSERT_TRUE(s.target().saveScreenshot(s.path("off.png")));
+            ASSERT_TRUE(windowTarget.saveScreenshot(s.path("win.png")));
+            for (const char* name : {"off.png", "win.png"}) {
+                SDL_Surface* loaded = IMG_Load(s.path(name).c_str());
+                ASSERT_NE(loaded, nullptr) << name;
+                SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(loaded);
+                ASSERT_NE(shot, nullptr) << name;
+                EXPECT_EQ(shot->w, 60);
+                EXPECT_EQ(shot->h, 100);
+                auto pixel = [&](int x, int y) {
+                    const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+                    return Color4B{p[0], p[1], p[2], p[3]};
+                };
+                EXPECT_TRUE(colourNear(pixel(30, 90), kRed)) << name;
+                Color4B top = std::string(name) == "win.png" ? kBlue : kClear;
+                EXPECT_TRUE(colourNear(pixel(30, 40), top)) << name;
+                SDL_FreeSurface(shot);
+            }
         }
     }
     SDL_DestroyWindow(window);
