@@ -42,15 +42,16 @@ trap cleanup EXIT
 sleep 1
 
 frames=$(((warmup + seconds + 10) * 60))
-# The cover and an idle level only wait; the shooting run fires every 40
-# frames, turning the aim across the board so shots land all over it.
+# The cover and an idle level only wait; the shooting run pulls the
+# launcher back every 40 frames, turning the aim so shots land across the
+# board (level 4 opens with no guide card to close).
 printf 'wait %d\nquit\n' "$frames" >"$work/idle.txt"
 {
+  echo "wait 240"
   n=0
-  while [ $((n * 40)) -lt "$frames" ]; do
-    x=$((120 + (n * 53) % 240))
-    echo "tap $x 560"
-    echo "wait 38"
+  while [ $((240 + n * 40)) -lt "$frames" ]; do
+    echo "drag 240 180 $((200 + (n * 37) % 90)) 130 8"
+    echo "wait 30"
     n=$((n + 1))
   done
   echo quit
@@ -66,7 +67,7 @@ measure() {
   local data="$work/data-$RANDOM"
   mkdir -p "$data"
   DISPLAY="$display" SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --fixed-clock 1767225600 \
-    --script "$script" "$@" "${extra[@]}" 2>"$work/log" &
+    --script "$script" "$@" "${extra[@]}" >"$work/log" 2>&1 &
   local pid=$!
   sleep "$warmup"
   local c0 t0 c1 t1 rss
@@ -99,4 +100,4 @@ report() {
 
 report cover "$work/idle.txt"
 report "level 3 idle" "$work/idle.txt" --level 3
-report "level 1 shooting" "$work/shooting.txt" --level 1
+report "level 4 shooting" "$work/shooting.txt" --level 4

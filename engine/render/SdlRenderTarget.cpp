@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Log.h"
@@ -18,6 +19,20 @@ constexpr std::size_t kMaxBatchVertices = 16384;
 
 SDL_BlendMode toSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// Whether every vertex lies beyond one edge of the visible design rectangle,
+// so nothing of what they make can show: a board taller than the screen has
+// most of its balls outside it.
+bool entirelyOutside(const Vertex* v, int count, float width, float height) {
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+    }
+    return maxX <= 0.f || maxY <= 0.f || minX >= width || minY >= height;
 }
 
 bool everyCornerOpaque(const Vertex* v, int count) {
@@ -53,10 +68,12 @@ void SdlRenderTarget::beginFrame(Color4B clear, Size designVisible) {
     if (designVisible.width > 0.f && designVisible.height > 0.f) {
         scaleX_ = px.width / designVisible.width;
         scaleY_ = px.height / designVisible.height;
+        designWidth_ = designVisible.width;
         designHeight_ = designVisible.height;
     } else {
         // Nothing sensible to map: one point per pixel.
         scaleX_ = scaleY_ = 1.f;
+        designWidth_ = px.width;
         designHeight_ = px.height;
     }
     haveDesign_ = true;
@@ -76,6 +93,7 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
             return;
         }
     }
+    if (haveDesign_ && entirelyOutside(vertices, vertexCount, designWidth_, designHeight_)) return;
     SDL_Texture* sdlTex = nullptr;
     if (texture) {
         sdlTex = texture->getSdlTexture(renderer_);

@@ -17,7 +17,9 @@ namespace quill {
 // designVisible.width, y by pixels.height / designVisible.height, flipped so
 // that design y grows upwards. Consecutive calls with the same texture and
 // blend mode are merged into one SDL call, so order is kept exactly while a
-// frame of sprites from one atlas costs a handful of SDL calls.
+// frame of sprites from one atlas costs a handful of SDL calls. A call whose
+// vertices all lie beyond one edge of the target is dropped before it costs
+// SDL (or a texture upload) anything.
 //
 // Colours are straight (not premultiplied) alpha, as images load from PNG:
 // Normal blending is dst = src*a + dst*(1-a); Additive is dst = src*a + dst.
@@ -67,7 +69,7 @@ private:
     // SDL's software renderer does not recognise, re-split along the other.
     static bool resplitRectangle(const Vertex* v, const int* twoTriangles, int out[6]);
 
-    float scaleX_ = 1.f, scaleY_ = 1.f, designHeight_ = 0.f;
+    float scaleX_ = 1.f, scaleY_ = 1.f, designWidth_ = 0.f, designHeight_ = 0.f;
     bool haveDesign_ = false;
 
     SDL_Texture* batchTexture_ = nullptr;

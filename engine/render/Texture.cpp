@@ -96,6 +96,25 @@ bool everyPixelOpaque(const SDL_Surface* s) {
     return true;
 }
 
+// SDL's software renderer blends a picture into a surface of the same
+// channel order with its fast SIMD blitter, and any other pair with a
+// generic one several times slower. A window's surface is usually XRGB, so
+// for a software renderer drawing into one the pixels are uploaded in ARGB
+// (the same values in another byte order: nothing is lost).
+SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba) {
+    SDL_RendererInfo info;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    Uint32 target = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    if (!software || (target != SDL_PIXELFORMAT_RGB888 && target != SDL_PIXELFORMAT_ARGB8888))
+        return SDL_CreateTextureFromSurface(renderer, rgba);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return SDL_CreateTextureFromSurface(renderer, rgba);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, argb);
+    SDL_FreeSurface(argb);
+    return t;
+}
+
 }  // namespace
 
 Ref<Texture> Texture::createWithFile(const std::string& fullPath) {
@@ -199,7 +218,7 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
     if (loadPixels()) {
         // What is uploaded is what is drawn, so this is when opacity is settled.
         opaque_ = everyPixelOpaque(surface_);
-        t = SDL_CreateTextureFromSurface(renderer, surface_);
+        t = uploadFor(renderer, surface_);
         if (t) {
             SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         } else {

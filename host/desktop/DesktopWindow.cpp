@@ -63,6 +63,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
     RendererChoice choice = chooseRenderer(renderer);
     quill::logDebug("window: drawing with the %s renderer (%s)", choice.software ? "software" : "accelerated",
                     choice.reason.c_str());
+    // Left to itself SDL hands a software renderer's picture to the screen
+    // through an OpenGL texture, which brings back the rasteriser just
+    // avoided; the window's own shared-memory framebuffer costs a copy.
+    if (choice.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int w = static_cast<int>(std::lround(pixels.width));
     int h = static_cast<int>(std::lround(pixels.height));
     SDL_Window* window = SDL_CreateWindow(
