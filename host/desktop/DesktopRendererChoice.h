@@ -18,10 +18,11 @@ struct RendererChoice {
 // what SDL's own software renderer does, and buys nothing without a GPU.
 bool isSoftwareRasteriser(const std::string& glRendererName);
 
-// Decides for the option given. Auto asks OpenGL, in a hidden window that is
-// never mapped, which rasteriser it would use: a GPU gets the accelerated
-// renderer, a software rasteriser or no OpenGL at all SDL's software one.
-// Needs SDL's video subsystem to be initialised.
+// Decides for the option given. Auto asks OpenGL which rasteriser it would
+// use, in a hidden window of a short-lived child process (so no window is
+// mapped and the driver never loads into the game): a GPU gets the
+// accelerated renderer, a software rasteriser or no OpenGL at all SDL's
+// software one. Call it before this process initialises SDL's video.
 [[nodiscard]] RendererChoice chooseRenderer(RendererOption option);
 
 }  // namespace featherpop

@@ -56,13 +56,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
         log("window: a window is already open");
         return nullptr;
     }
+    RendererChoice choice = chooseRenderer(renderer);
+    quill::logDebug("window: drawing with the %s renderer (%s)", choice.software ? "software" : "accelerated",
+                    choice.reason.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("window: no display to open a window on: %s", SDL_GetError());
         return nullptr;
     }
-    RendererChoice choice = chooseRenderer(renderer);
-    quill::logDebug("window: drawing with the %s renderer (%s)", choice.software ? "software" : "accelerated",
-                    choice.reason.c_str());
     // Left to itself SDL hands a software renderer's picture to the screen
     // through an OpenGL texture, which brings back the rasteriser just
     // avoided; the window's own shared-memory framebuffer costs a copy.
