@@ -61,6 +61,10 @@ Size SdlRenderTarget::getPixelSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlRenderTarget::prepareTexture(Texture& texture) {
+    if (renderer_) texture.getSdlTexture(renderer_);
+}
+
 void SdlRenderTarget::beginFrame(Color4B clear, Size designVisible) {
     if (!renderer_) return;
     onBeginFrame();

@@ -37,6 +37,7 @@ public:
                        int indexCount, BlendMode blend) override;
     void endFrame() override;
     Size getPixelSize() const override;
+    void prepareTexture(Texture& texture) override;
 
     // False when SDL could not make a renderer; every call is then a no-op.
     bool isValid() const { return renderer_ != nullptr; }

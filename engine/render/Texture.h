@@ -50,6 +50,8 @@ public:
 
     // True once the pixels are in memory.
     bool hasPixels() const { return surface_ != nullptr; }
+    // True once decoding failed; the texture then draws nothing.
+    bool isBroken() const { return broken_; }
     // Decodes now if not done yet. False when the file turned out broken
     // (logged once; the texture then draws nothing).
     [[nodiscard]] bool loadPixels();
