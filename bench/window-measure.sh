@@ -45,7 +45,10 @@ frames=$(((warmup + seconds + 10) * 60))
 # The cover and an idle level only wait; the shooting run pulls the
 # launcher back every 40 frames, turning the aim so shots land across the
 # board (level 4 opens with no guide card to close).
-printf 'wait %d\nquit\n' "$frames" >"$work/idle.txt"
+printf 'wait %d\nquit\n' "$frames" >"$work/cover.txt"
+# A level opens on its guide card, which holds play until a touch closes
+# it; the touch lands on the score bar, where it does nothing else.
+printf 'wait 240\ntap 100 775\nwait %d\nquit\n' "$frames" >"$work/idle.txt"
 {
   echo "wait 240"
   n=0
@@ -98,6 +101,6 @@ report() {
     "$(cut -d' ' -f3 "$work/rounds" | median)" "$rounds"
 }
 
-report cover "$work/idle.txt"
+report cover "$work/cover.txt"
 report "level 3 idle" "$work/idle.txt" --level 3
 report "level 4 shooting" "$work/shooting.txt" --level 4
