@@ -327,8 +327,8 @@ Effect fogDrift() {
     // The puffs stay upright: a soft blob reads as fog without turning, and
     // an upright quad is a blit where a turned one is rasterised pixel by
     // pixel in software.
-    e.integer("maxParticles", 9)
-        .real("emissionRate", 4.5)
+    e.integer("maxParticles", 6)
+        .real("emissionRate", 3.2)
         .real("duration", -1)
         .real("life", 1.8)
         .real("lifeVariance", 0.3)
@@ -338,9 +338,9 @@ Effect fogDrift() {
         .real("angleVariance", 180)
         .real("tangentialAccel", 4)
         .real("tangentialAccelVariance", 3)
-        .real("startSize", 62)
+        .real("startSize", 68)
         .real("startSizeVariance", 4)
-        .real("endSize", 74)
+        .real("endSize", 80)
         .real("endSizeVariance", 4)
         .vec("startColor", {0.90, 0.92, 0.98, 0.8})
         .vec("startColorVariance", {0.04, 0.04, 0.02, 0.08})
