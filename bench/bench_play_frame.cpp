@@ -3,14 +3,24 @@
 // guide streaming its 100 dots and measuring itself against the board, the
 // physics world stepped three times. Reported as a fraction of the 60 Hz
 // frame budget.
+//
+// logic: the game's own work, drawn into the null renderer.
+// drawnInSoftware: the same frame with every picture drawn by SDL's software
+// renderer at the phone's 480x800 (board, bird, flowers, HUD, the shot and
+// its trail): what a machine without a GPU pays per frame.
+//
+// A case that cannot set its frame up fails the program: a benchmark that
+// measures nothing is a broken benchmark, not a fast one.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
+#include "BenchFailure.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
@@ -44,10 +54,12 @@ std::string denseBoard() {
     return s + "]}]}";
 }
 
-void playFrame(benchmark::State& state) {
+void playFrame(benchmark::State& state, bool drawInSoftware) {
     setLogSink([](const std::string&) {});
     GameData::destroyInstance();
-    HeadlessHarness h;
+    HeadlessHarness::Options options;
+    if (drawInSoftware) options.renderer = std::make_unique<OffscreenRenderer>(Size{480.f, 800.f});
+    HeadlessHarness h(std::move(options));
     FileUtils* files = FileUtils::getInstance();
     std::vector<std::string> saved = files->getSearchPaths();
     files->setSearchPaths({assetRoot()});
@@ -61,17 +73,25 @@ void playFrame(benchmark::State& state) {
     for (int i = 0; i < 600 && play && (play->getBoardState() == 0 || !play->isArrived()); ++i)
         h.runFrames(1);
     if (!play || !play->getLoadedBall()) {
-        state.SkipWithError("play did not start");
+        bench::fail(state, "play did not start");
         return;
     }
     h.runFrames(30);
-    // Aim straight up, hold for the guide, then let go.
-    h.touchDown({240.f, 600.f});
-    h.runFrames(2);
-    h.touchUp({240.f, 600.f});
+    // The first level opens on its guide card, which holds play until a
+    // touch closes it; that touch does nothing else. Its lesson then wants
+    // the launcher pulled back: pull straight down, hold for the guide, let go.
+    h.tap({240.f, 400.f});
+    h.runFrames(30);
+    h.touchDown({240.f, 180.f});
+    h.runFrames(1);
+    h.touchMove({240.f, 150.f});
+    h.touchMove({240.f, 120.f});
+    h.runFrames(20);
+    h.touchUp({240.f, 120.f});
+    h.runFrames(1);
     Ball* shot = play->getFlyingBall();
     if (!shot || !play->isShotInFlight()) {
-        state.SkipWithError("nothing fired");
+        bench::fail(state, "nothing fired");
         return;
     }
     // The guide stays up as it would while the player aims.
@@ -97,6 +117,9 @@ void playFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(playFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, logic, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, drawnInSoftware, true)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runAll(argc, argv);
+}

@@ -37,6 +37,9 @@ public:
     virtual void endFrame() = 0;
     // Pixel size of the target.
     virtual Size getPixelSize() const = 0;
+    // Does now what the texture's first draw would (decode, upload), so that
+    // draw costs no more than any other; targets without pixels do nothing.
+    virtual void prepareTexture(Texture& /*texture*/) {}
     // Writes the last finished frame as a PNG; targets without pixels say no.
     virtual bool saveScreenshot(const std::string& /*pngPath*/) { return false; }
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Log.h"
@@ -18,6 +19,26 @@ constexpr std::size_t kMaxBatchVertices = 16384;
 
 SDL_BlendMode toSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// Whether every vertex lies beyond one edge of the visible design rectangle,
+// so nothing of what they make can show: a board taller than the screen has
+// most of its balls outside it.
+bool entirelyOutside(const Vertex* v, int count, float width, float height) {
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+    }
+    return maxX <= 0.f || maxY <= 0.f || minX >= width || minY >= height;
+}
+
+bool everyCornerOpaque(const Vertex* v, int count) {
+    for (int i = 0; i < count; ++i)
+        if (v[i].color.a != 255) return false;
+    return true;
 }
 }  // namespace
 
@@ -40,6 +61,10 @@ Size SdlRenderTarget::getPixelSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlRenderTarget::prepareTexture(Texture& texture) {
+    if (renderer_) texture.getSdlTexture(renderer_);
+}
+
 void SdlRenderTarget::beginFrame(Color4B clear, Size designVisible) {
     if (!renderer_) return;
     onBeginFrame();
@@ -47,10 +72,12 @@ void SdlRenderTarget::beginFrame(Color4B clear, Size designVisible) {
     if (designVisible.width > 0.f && designVisible.height > 0.f) {
         scaleX_ = px.width / designVisible.width;
         scaleY_ = px.height / designVisible.height;
+        designWidth_ = designVisible.width;
         designHeight_ = designVisible.height;
     } else {
         // Nothing sensible to map: one point per pixel.
         scaleX_ = scaleY_ = 1.f;
+        designWidth_ = px.width;
         designHeight_ = px.height;
     }
     haveDesign_ = true;
@@ -70,6 +97,7 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
             return;
         }
     }
+    if (haveDesign_ && entirelyOutside(vertices, vertexCount, designWidth_, designHeight_)) return;
     SDL_Texture* sdlTex = nullptr;
     if (texture) {
         sdlTex = texture->getSdlTexture(renderer_);
@@ -79,11 +107,15 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
         designHeight_ = getPixelSize().height;
         haveDesign_ = true;
     }
+    SDL_BlendMode mode = toSdl(blend);
+    if (sdlTex && blend == BlendMode::Normal && texture->isOpaque() &&
+        everyCornerOpaque(vertices, vertexCount))
+        mode = SDL_BLENDMODE_NONE;
     if (!indices_.empty() &&
-        (sdlTex != batchTexture_ || blend != batchBlend_ || xy_.size() / 2 + vertexCount > kMaxBatchVertices))
+        (sdlTex != batchTexture_ || mode != batchBlend_ || xy_.size() / 2 + vertexCount > kMaxBatchVertices))
         flush();
     batchTexture_ = sdlTex;
-    batchBlend_ = blend;
+    batchBlend_ = mode;
 
     int base = static_cast<int>(xy_.size() / 2);
     for (int i = 0; i < vertexCount; ++i) pushVertex(vertices[i]);
@@ -187,10 +219,11 @@ void SdlRenderTarget::flush() {
         indices_.clear();
         return;
     }
+    auto mode = static_cast<SDL_BlendMode>(batchBlend_);
     if (batchTexture_)
-        SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
+        SDL_SetTextureBlendMode(batchTexture_, mode);
     else
-        SDL_SetRenderDrawBlendMode(renderer_, toSdl(batchBlend_));
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     int n = static_cast<int>(xy_.size() / 2);
     if (SDL_RenderGeometryRaw(renderer_, batchTexture_, xy_.data(), 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(colours_.data()), sizeof(SDL_Color),

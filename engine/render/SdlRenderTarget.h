@@ -17,10 +17,15 @@ namespace quill {
 // designVisible.width, y by pixels.height / designVisible.height, flipped so
 // that design y grows upwards. Consecutive calls with the same texture and
 // blend mode are merged into one SDL call, so order is kept exactly while a
-// frame of sprites from one atlas costs a handful of SDL calls.
+// frame of sprites from one atlas costs a handful of SDL calls. A call whose
+// vertices all lie beyond one edge of the target is dropped before it costs
+// SDL (or a texture upload) anything.
 //
 // Colours are straight (not premultiplied) alpha, as images load from PNG:
 // Normal blending is dst = src*a + dst*(1-a); Additive is dst = src*a + dst.
+// An opaque texture drawn with Normal blending at full opacity gives exactly
+// src, so it is copied without blending: a full-screen backdrop then costs a
+// copy instead of a read, a multiply and a write per pixel.
 class SdlRenderTarget : public Renderer {
 public:
     ~SdlRenderTarget() override;
@@ -32,6 +37,7 @@ public:
                        int indexCount, BlendMode blend) override;
     void endFrame() override;
     Size getPixelSize() const override;
+    void prepareTexture(Texture& texture) override;
 
     // False when SDL could not make a renderer; every call is then a no-op.
     bool isValid() const { return renderer_ != nullptr; }
@@ -64,11 +70,11 @@ private:
     // SDL's software renderer does not recognise, re-split along the other.
     static bool resplitRectangle(const Vertex* v, const int* twoTriangles, int out[6]);
 
-    float scaleX_ = 1.f, scaleY_ = 1.f, designHeight_ = 0.f;
+    float scaleX_ = 1.f, scaleY_ = 1.f, designWidth_ = 0.f, designHeight_ = 0.f;
     bool haveDesign_ = false;
 
     SDL_Texture* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Normal;
+    int batchBlend_ = 0;  // an SDL_BlendMode
     std::vector<float> xy_;
     std::vector<Color4B> colours_;  // laid out as SDL_Color
     std::vector<float> uv_;

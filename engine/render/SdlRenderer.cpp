@@ -8,10 +8,15 @@
 namespace quill {
 
 namespace {
-SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
+SDL_Renderer* makeRenderer(SDL_Window* window, SdlRenderer::Kind kind, bool vsync) {
     if (!window) {
         log("renderer: no window to draw into");
         return nullptr;
+    }
+    if (kind == SdlRenderer::Kind::Software) {
+        SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!r) log("renderer: cannot create a software renderer for the window: %s", SDL_GetError());
+        return r;
     }
     Uint32 flags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -28,15 +33,23 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync)
-    : SdlRenderTarget(makeRenderer(window, vsync)), window_(window) {
+SdlRenderer::SdlRenderer(SDL_Window* window, Kind kind, bool vsync)
+    : SdlRenderTarget(makeRenderer(window, kind, vsync)), window_(window) {
     if (!renderer_) return;
     SDL_RendererInfo info;
-    accelerated_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
-    useFrameTexture_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+    accelerated_ = known && (info.flags & SDL_RENDERER_ACCELERATED);
+    bool software = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    useFrameTexture_ = !software && SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
 }
 
 SdlRenderer::~SdlRenderer() {
+    // For bench/window-measure.sh, which reads the rate frames reached the screen at.
+    if (presented_ > 1) {
+        double seconds = static_cast<double>(SDL_GetTicks64() - firstPresentTicks_) / 1000.0;
+        logDebug("renderer: presented %llu frames in %.3f s", static_cast<unsigned long long>(presented_ - 1),
+                 seconds);
+    }
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     destroyRenderer();
@@ -73,6 +86,7 @@ void SdlRenderer::onEndFrame() {
         hasFrame_ = true;
     }
     SDL_RenderPresent(renderer_);
+    if (presented_++ == 0) firstPresentTicks_ = SDL_GetTicks64();
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& pngPath) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/render/SdlRenderTarget.h"
@@ -9,18 +10,25 @@ struct SDL_Texture;
 
 namespace quill {
 
-// Draws into a window the desktop shell made. Uses an accelerated SDL
-// renderer when the driver has one and the software one otherwise.
+// Draws into a window the desktop shell made: with an accelerated SDL
+// renderer (falling back to the software one when the driver has none) or
+// with SDL's software renderer outright.
 //
-// Each frame is drawn into an off-screen texture of the window's pixel size
-// and then copied to the window, so saveScreenshot always has the last
-// finished frame (a window's back buffer is undefined after it is shown).
-// Where render targets are not supported it draws straight to the window and
-// a screenshot reads whatever the back buffer holds.
+// An accelerated frame is drawn into an off-screen texture of the window's
+// pixel size and then copied to the window, so saveScreenshot always has the
+// last finished frame (a window's back buffer is undefined after it is
+// shown). The software renderer draws into the window's own surface, which
+// keeps the last frame anyway, so it is spared that copy. Where render
+// targets are not supported it draws straight to the window and a screenshot
+// reads whatever the back buffer holds.
 class SdlRenderer : public SdlRenderTarget {
 public:
-    // The window must outlive the renderer. vsync waits for the display on present.
-    explicit SdlRenderer(SDL_Window* window, bool vsync = true);
+    enum class Kind { Accelerated, Software };
+
+    // The window must outlive the renderer. An accelerated renderer wants a
+    // window made for OpenGL, or SDL remakes the window (it flashes). vsync
+    // waits for the display on present.
+    explicit SdlRenderer(SDL_Window* window, Kind kind = Kind::Accelerated, bool vsync = true);
     ~SdlRenderer() override;
 
     bool saveScreenshot(const std::string& pngPath) override;
@@ -38,6 +46,8 @@ private:
     bool accelerated_ = false;
     bool useFrameTexture_ = false;
     bool hasFrame_ = false;
+    std::uint64_t presented_ = 0;
+    std::uint64_t firstPresentTicks_ = 0;
 };
 
 }  // namespace quill

@@ -113,6 +113,49 @@ SDL_Surface* toRgba(SDL_Surface* s) {
     return out;
 }
 
+bool everyPixelOpaque(const SDL_Surface* s) {
+    // RGBA32 is R, G, B, A in byte order whatever the machine's endianness.
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[4 * x + 3] != 255) return false;
+    }
+    return true;
+}
+
+// SDL's software renderer blends a picture into a surface of the same
+// channel order with its fast SIMD blitter, and any other pair with a
+// generic one several times slower. A window's surface is usually XRGB, so
+// for a software renderer drawing into one the pixels are uploaded in ARGB
+// (the same values in another byte order: nothing is lost).
+SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba) {
+    SDL_RendererInfo info;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    Uint32 target = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    if (!software || (target != SDL_PIXELFORMAT_RGB888 && target != SDL_PIXELFORMAT_ARGB8888))
+        return SDL_CreateTextureFromSurface(renderer, rgba);
+    // Converted straight into the texture's memory: a second copy of a big
+    // atlas, even for a moment, would raise the game's peak memory.
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return SDL_CreateTextureFromSurface(renderer, rgba);
+    }
+    int converted = SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch,
+                                      SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+    SDL_UnlockTexture(t);
+    if (converted != 0) {
+        SDL_DestroyTexture(t);
+        return SDL_CreateTextureFromSurface(renderer, rgba);
+    }
+    return t;
+}
+
 }  // namespace
 
 Ref<Texture> Texture::createWithFile(const std::string& fullPath) {
@@ -228,7 +271,9 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
         if (u.first == renderer) return u.second;
     SDL_Texture* t = nullptr;
     if (loadPixels()) {
-        t = SDL_CreateTextureFromSurface(renderer, surface_);
+        // What is uploaded is what is drawn, so this is when opacity is settled.
+        opaque_ = everyPixelOpaque(surface_);
+        t = uploadFor(renderer, surface_);
         if (t) {
             SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         } else {

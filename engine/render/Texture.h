@@ -50,6 +50,8 @@ public:
 
     // True once the pixels are in memory.
     bool hasPixels() const { return surface_ != nullptr; }
+    // True once decoding failed; the texture then draws nothing.
+    bool isBroken() const { return broken_; }
     // Decodes now if not done yet. False when the file turned out broken
     // (logged once; the texture then draws nothing).
     [[nodiscard]] bool loadPixels();
@@ -68,6 +70,10 @@ public:
     // Destroys every SDL texture made for this renderer; a render target calls
     // it before it destroys its SDL renderer.
     static void forgetRenderer(SDL_Renderer* renderer);
+    // True when every pixel is fully opaque (a JPEG, a backdrop): drawn at full
+    // opacity it may replace what is under it instead of blending. Known once
+    // the pixels are decoded; false before.
+    bool isOpaque() const { return opaque_; }
     // Renderers currently holding an SDL texture of this one.
     std::size_t getUploadCount() const { return uploads_.size(); }
 
@@ -80,6 +86,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     bool broken_ = false;
     bool smooth_ = true;
+    bool opaque_ = false;
     // Usually one entry; a null texture marks an upload that failed.
     std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> uploads_;
 };

@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/sprites/Sprite.h"
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
 
@@ -11,7 +14,21 @@ using namespace quill;
 
 namespace {
 int gTarget = SCENE_TYPE_COVER;
+
+// The first picture a visible sprite of the subtree shows that is not
+// decoded yet. Hidden ones wait for their first draw: decoding what play may
+// never show would only raise its memory.
+Texture* firstUndecodedPicture(Node& node) {
+    if (!node.isVisible()) return nullptr;
+    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+        Texture* t = sprite->getTexture();
+        if (t && !t->hasPixels() && !t->isBroken()) return t;
+    }
+    for (const Ref<Node>& child : node.getChildren())
+        if (Texture* t = firstUndecodedPicture(*child)) return t;
+    return nullptr;
 }
+}  // namespace
 
 void SceneLoading::setTarget(int target) {
     gTarget = target;
@@ -54,6 +71,13 @@ void SceneLoading::update(float) {
     if (frames_ == kBuildFrame) {
         SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();
         built_ = SceneManage::shared()->buildScene(target_);
+    } else if (frames_ > kBuildFrame && frames_ < kSwitchFrame && built_) {
+        // The built scene's pictures would otherwise decode on its first
+        // frames, a stutter just as play becomes playable; one a frame here
+        // is hidden behind the loading animation.
+        if (Texture* texture = firstUndecodedPicture(*built_)) {
+            if (texture->loadPixels()) Director::getInstance()->getRenderer()->prepareTexture(*texture);
+        }
     } else if (frames_ == kSwitchFrame && built_) {
         Ref<Scene> next = built_;
         built_ = nullptr;

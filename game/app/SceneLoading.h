@@ -4,9 +4,10 @@
 #include "engine/scene/Scene.h"
 
 // Shown between the big scenes: a looping animation while the sprite caches
-// are reset (frame 50) and the next scene is built; the switch happens at
-// frame 100, so the screen shows for at least 100 frames and the build's
-// hitch is hidden behind it.
+// are reset (frame 50) and the next scene is built; the frames up to the
+// switch at frame 100 decode and upload the built scene's pictures, one a
+// frame, so the screen shows for at least 100 frames and hides both the
+// build's hitch and the pictures' first decoding.
 class SceneLoading : public quill::Scene {
 public:
     // The target of the next loading scene (SCENE_TYPE), set just before it is built.

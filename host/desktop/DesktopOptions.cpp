@@ -61,7 +61,7 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
 
         bool known = name == "--frames" || name == "--fixed-clock" || name == "--data-dir" ||
                      name == "--size" || name == "--script" || name == "--shots" || name == "--demo" ||
-                     name == "--ads" || name == "--level";
+                     name == "--ads" || name == "--level" || name == "--renderer";
         if (!known) {
             log("options: unknown option '%s' ignored", args[i].c_str());
             continue;
@@ -104,6 +104,17 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
                 o.adsFail = value == "fail";
             } else {
                 log("options: --ads wants 'succeed' or 'fail', not '%s'; ignored", value.c_str());
+            }
+        } else if (name == "--renderer") {
+            if (value == "auto") {
+                o.renderer = RendererOption::Auto;
+            } else if (value == "software") {
+                o.renderer = RendererOption::Software;
+            } else if (value == "opengl") {
+                o.renderer = RendererOption::OpenGL;
+            } else {
+                log("options: --renderer wants 'software', 'opengl' or 'auto', not '%s'; ignored",
+                    value.c_str());
             }
         } else if (name == "--size") {
             if (!parseSize(value, o.size))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "host/desktop/DesktopRendererChoice.h"
 
 namespace featherpop {
 
@@ -26,6 +27,7 @@ struct DesktopOptions {
     // Set by a value the program must not guess past: an empty --data-dir
     // would otherwise fall back to the player's own save folder.
     bool refused = false;
+    RendererOption renderer = RendererOption::Auto;  // --renderer software|opengl|auto
 
     // argv[0] is the program and is skipped.
     [[nodiscard]] static DesktopOptions parse(int argc, const char* const* argv);

@@ -135,9 +135,11 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
         // engine keeps them silent and repeatable.
         quill::AudioEngine::setInstance(nullptr);
     } else {
-        window = DesktopWindow::open("Featherpop", options.size);
+        window = DesktopWindow::open("Featherpop", options.size, options.renderer);
         if (!window) return 1;
-        auto renderer = std::make_unique<quill::SdlRenderer>(window->getSdlWindow());
+        auto renderer = std::make_unique<quill::SdlRenderer>(
+            window->getSdlWindow(), window->wantsSoftwareRenderer() ? quill::SdlRenderer::Kind::Software
+                                                                    : quill::SdlRenderer::Kind::Accelerated);
         if (!renderer->isValid()) {
             log("featherpop: the window has no renderer");
             return 1;

@@ -50,19 +50,28 @@ KeyCode keyCodeFor(SDL_Keycode key) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Size pixels) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Size pixels,
+                                                   RendererOption renderer) {
     if (gOpen) {
         log("window: a window is already open");
         return nullptr;
     }
+    RendererChoice choice = chooseRenderer(renderer);
+    quill::logDebug("window: drawing with the %s renderer (%s)", choice.software ? "software" : "accelerated",
+                    choice.reason.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("window: no display to open a window on: %s", SDL_GetError());
         return nullptr;
     }
+    // Left to itself SDL hands a software renderer's picture to the screen
+    // through an OpenGL texture, which brings back the rasteriser just
+    // avoided; the window's own shared-memory framebuffer costs a copy.
+    if (choice.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int w = static_cast<int>(std::lround(pixels.width));
     int h = static_cast<int>(std::lround(pixels.height));
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (choice.software ? 0 : SDL_WINDOW_OPENGL));
     if (!window) {
         log("window: cannot create a %dx%d window: %s", w, h, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -79,7 +88,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
     // Small enough for any layout to shrink into, large enough that a drag
     // cannot collapse the window to nothing.
     SDL_SetWindowMinimumSize(window, 120, 160);
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window));
+    auto made = std::unique_ptr<DesktopWindow>(new DesktopWindow(window));
+    made->softwareRenderer_ = choice.software;
+    return made;
 }
 
 DesktopWindow::DesktopWindow(SDL_Window* window) : window_(window), windowId_(SDL_GetWindowID(window)) {

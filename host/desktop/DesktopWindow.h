@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "host/desktop/DesktopRendererChoice.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -28,8 +29,12 @@ class DesktopWindow {
 public:
     // A resizable window whose drawable area is `pixels` (on a HiDPI screen
     // the window itself is smaller). Null with one log line when SDL has no
-    // display to open it on.
-    [[nodiscard]] static std::unique_ptr<DesktopWindow> open(const std::string& title, quill::Size pixels);
+    // display to open it on. The renderer is chosen first (see
+    // chooseRenderer; logged as a developer trace) and the window made for
+    // it: a window for OpenGL when it will be accelerated, so the renderer
+    // need not remake it and it is mapped once.
+    [[nodiscard]] static std::unique_ptr<DesktopWindow> open(const std::string& title, quill::Size pixels,
+                                                             RendererOption renderer = RendererOption::Auto);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -46,6 +51,9 @@ public:
     void pumpEvents(int waitMillis = 0);
     void handleEvent(const SDL_Event& event);
 
+    // What the renderer that draws into this window should be.
+    bool wantsSoftwareRenderer() const { return softwareRenderer_; }
+
     bool isInBackground() const { return background_; }
     bool isCloseRequested() const { return closeRequested_; }
 
@@ -58,6 +66,7 @@ private:
     SDL_Window* window_ = nullptr;
     unsigned windowId_ = 0;
     bool touchDown_ = false;
+    bool softwareRenderer_ = false;
     bool background_ = false;
     bool closeRequested_ = false;
 };

@@ -40,6 +40,62 @@ TEST(RendererPixels, spriteCoversExactlyItsRectangle) {
     EXPECT_TRUE(colourNear(s.px(100, 600), kRed));
 }
 
+TEST(RendererPixels, onlyOpaquePicturesAtFullOpacityReplaceWhatIsUnder) {
+    // Over red, a blue picture must show its own transparency and the
+    // sprite's opacity: copying instead of blending is only right when
+    // neither lets the red through.
+    PixelScene s;
+    const Color4B halfBlue{0, 0, 255, 128};
+    ASSERT_TRUE(writeSolidPng(s.path("opaque.png"), 10, 10, kBlue));
+    ASSERT_TRUE(writeSolidPng(s.path("half.png"), 10, 10, halfBlue));
+    writePng(s.path("one-clear-pixel.png"), 10, 10, [](int x, int y) {
+        return x == 9 && y == 9 ? Color4B{0, 0, 0, 0} : kBlue;
+    });
+    s.scene().addChild(LayerColor::create(kRed, 480.f, 800.f));
+    struct Row {
+        const char* file;
+        std::uint8_t opacity;
+        Vec2 at;
+        Color4B expected;
+    };
+    const Row table[] = {
+        {"opaque.png", 255, {20.f, 20.f}, kBlue},
+        {"opaque.png", 128, {50.f, 20.f}, {127, 0, 128, 255}},
+        {"half.png", 255, {80.f, 20.f}, {127, 0, 128, 255}},
+        {"one-clear-pixel.png", 255, {110.f, 20.f}, kBlue},
+    };
+    for (const Row& row : table) {
+        Ref<Sprite> sp = Sprite::create(row.file);
+        ASSERT_TRUE(sp) << row.file;
+        sp->setPosition(row.at);
+        sp->setOpacity(row.opacity);
+        s.scene().addChild(sp);
+    }
+    s.draw();
+    for (const Row& row : table)
+        EXPECT_TRUE(colourNear(s.at(row.at.x, row.at.y), row.expected, 2))
+            << row.file << " at " << int(row.opacity);
+    // The clear pixel (the picture's bottom right) still shows red.
+    EXPECT_TRUE(colourNear(s.at(114.5f, 15.5f), kRed)) << "one-clear-pixel.png's clear pixel";
+}
+
+TEST(RendererPixels, picturesWhollyOutsideTheScreenAreNeitherDrawnNorUploaded) {
+    PixelScene s;
+    ASSERT_TRUE(writeSolidPng(s.path("red.png"), 20, 20, kRed));
+    ASSERT_TRUE(writeSolidPng(s.path("green.png"), 20, 20, kGreen));
+    Ref<Sprite> above = Sprite::create("red.png");
+    Ref<Sprite> straddling = Sprite::create("green.png");
+    ASSERT_TRUE(above && straddling);
+    above->setPosition(240.f, 811.f);       // its bottom edge is the screen's top
+    straddling->setPosition(240.f, 805.f);  // its lower half shows
+    s.scene().addChild(above);
+    s.scene().addChild(straddling);
+    s.draw();
+    EXPECT_EQ(above->getTexture()->getUploadCount(), 0u);
+    EXPECT_FALSE(above->getTexture()->hasPixels());
+    EXPECT_TRUE(colourNear(s.at(240.f, 797.f), kGreen));
+}
+
 TEST(RendererPixels, imageSizesComeFromFileHeadersAndPixelsFromTheFirstDraw) {
     PixelScene s;
     ASSERT_TRUE(writeSolidPng(s.path("wide.png"), 37, 11, kRed));
@@ -263,31 +319,36 @@ TEST(RendererPixels, screenshotsOfWindowAndOffscreenTargetsHoldTheLastFrame) {
         s.scene().addChild(bar);  // the bottom quarter of the screen
         s.draw();
 
-        SdlRenderer windowTarget(window, false);
-        ASSERT_TRUE(windowTarget.isValid());
-        EXPECT_EQ(windowTarget.getPixelSize(), (Size{60.f, 100.f}));
-        windowTarget.beginFrame({0, 0, 255, 255}, Director::getInstance()->getVisibleSize());
-        s.scene().visit(windowTarget, AffineTransform::identity());
-        windowTarget.endFrame();
+        // The software renderer draws into the window's own surface, the
+        // accelerated one into a frame texture: both must keep the frame.
+        for (SdlRenderer::Kind kind : {SdlRenderer::Kind::Accelerated, SdlRenderer::Kind::Software}) {
+            SCOPED_TRACE(kind == SdlRenderer::Kind::Software ? "software" : "accelerated");
+            SdlRenderer windowTarget(window, kind, false);
+            ASSERT_TRUE(windowTarget.isValid());
+            EXPECT_EQ(windowTarget.getPixelSize(), (Size{60.f, 100.f}));
+            windowTarget.beginFrame({0, 0, 255, 255}, Director::getInstance()->getVisibleSize());
+            s.scene().visit(windowTarget, AffineTransform::identity());
+            windowTarget.endFrame();
 
-        ASSERT_TRUE(s.target().saveScreenshot(s.path("off.png")));
-        ASSERT_TRUE(windowTarget.saveScreenshot(s.path("win.png")));
-        for (const char* name : {"off.png", "win.png"}) {
-            SDL_Surface* loaded = IMG_Load(s.path(name).c_str());
-            ASSERT_NE(loaded, nullptr) << name;
-            SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-            ASSERT_NE(shot, nullptr) << name;
-            EXPECT_EQ(shot->w, 60);
-            EXPECT_EQ(shot->h, 100);
-            auto pixel = [&](int x, int y) {
-                const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
-                return Color4B{p[0], p[1], p[2], p[3]};
-            };
-            EXPECT_TRUE(colourNear(pixel(30, 90), kRed)) << name;
-            Color4B top = std::string(name) == "win.png" ? kBlue : kClear;
-            EXPECT_TRUE(colourNear(pixel(30, 40), top)) << name;
-            SDL_FreeSurface(shot);
+            ASSERT_TRUE(s.target().saveScreenshot(s.path("off.png")));
+            ASSERT_TRUE(windowTarget.saveScreenshot(s.path("win.png")));
+            for (const char* name : {"off.png", "win.png"}) {
+                SDL_Surface* loaded = IMG_Load(s.path(name).c_str());
+                ASSERT_NE(loaded, nullptr) << name;
+                SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(loaded);
+                ASSERT_NE(shot, nullptr) << name;
+                EXPECT_EQ(shot->w, 60);
+                EXPECT_EQ(shot->h, 100);
+                auto pixel = [&](int x, int y) {
+                    const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+                    return Color4B{p[0], p[1], p[2], p[3]};
+                };
+                EXPECT_TRUE(colourNear(pixel(30, 90), kRed)) << name;
+                Color4B top = std::string(name) == "win.png" ? kBlue : kClear;
+                EXPECT_TRUE(colourNear(pixel(30, 40), top)) << name;
+                SDL_FreeSurface(shot);
+            }
         }
     }
     SDL_DestroyWindow(window);

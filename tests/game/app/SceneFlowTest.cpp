@@ -10,6 +10,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/AnimationCache.h"
+#include "engine/sprites/Sprite.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneCover.h"
@@ -82,6 +83,28 @@ TEST_F(SceneFlowTest, loadingBuildsItsTargetOnFrameFiftyAndSwitchesOnFrameHundre
     h->runFrames(30);  // 0.4 s of fade later the probe is the running scene
     EXPECT_EQ(h->scene(), probe.get());
     EXPECT_EQ(builds, 1);
+}
+
+TEST_F(SceneFlowTest, theBuiltScenesPicturesAreDecodedBeforeItIsShown) {
+    // Play's backdrop, in the built scene but not drawn yet; the loading
+    // animation's own pictures are decoded by its drawing anyway.
+    Ref<Scene> probe = makeRef<ProbeScene>();
+    Ref<Sprite> backdrop;
+    SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, [&] {
+        backdrop = Sprite::create("img/map/1.jpg");
+        if (backdrop) probe->addChild(backdrop);
+        return probe;
+    });
+    SceneLoading::setTarget(SCENE_TYPE_GAME);
+    Ref<Scene> loading = SceneLoading::createScene();
+    ASSERT_TRUE(loading);
+    h->runScene(loading);
+    h->runFrames(SceneLoading::kBuildFrame);
+    ASSERT_TRUE(backdrop);
+    EXPECT_FALSE(backdrop->getTexture()->hasPixels());
+    h->runFrames(SceneLoading::kSwitchFrame - SceneLoading::kBuildFrame - 1);
+    EXPECT_FALSE(probe->isRunning());
+    EXPECT_TRUE(backdrop->getTexture()->hasPixels());
 }
 
 TEST_F(SceneFlowTest, anUnknownTargetBuildsNothingAndTheAnimationKeepsRunning) {

@@ -7,10 +7,14 @@
 
 #include "engine/platform/Log.h"
 #include "host/desktop/DesktopOptions.h"
+#include "host/desktop/DesktopRendererChoice.h"
 #include "tests/support/ExpectLog.h"
 
 using namespace quill;
+using featherpop::chooseRenderer;
 using featherpop::DesktopOptions;
+using featherpop::isSoftwareRasteriser;
+using featherpop::RendererOption;
 
 namespace {
 
@@ -101,6 +105,7 @@ TEST(DesktopOptions, badArgumentsLogOneLineAndKeepTheDefault) {
         {{"--size", "100000x800"}, "larger than any screen"},
         {{"--script", ""}, "empty path"},
         {{"--headless=yes"}, "a flag with a value"},
+        {{"--renderer", "vulkan"}, "a renderer we do not have"},
     };
     for (const Row& row : table) {
         LogCapture log;
@@ -110,6 +115,7 @@ TEST(DesktopOptions, badArgumentsLogOneLineAndKeepTheDefault) {
         EXPECT_FALSE(o.fixedClock) << row.why;
         EXPECT_EQ(o.size, Size(480, 800)) << row.why;
         EXPECT_TRUE(o.script.empty()) << row.why;
+        EXPECT_EQ(o.renderer, RendererOption::Auto) << row.why;
     }
 }
 
@@ -123,6 +129,34 @@ TEST(DesktopOptions, anEmptyDataDirectoryRefusesToStartInsteadOfUsingThePlayersO
         EXPECT_TRUE(o.refused);
     }
     EXPECT_FALSE(DesktopOptions::parse({"--data-dir", "/tmp/d"}).refused);
+}
+
+TEST(DesktopOptions, theRendererIsAutoUnlessNamed) {
+    LogCapture log;
+    EXPECT_EQ(DesktopOptions::parse({}).renderer, RendererOption::Auto);
+    EXPECT_EQ(DesktopOptions::parse({"--renderer", "software"}).renderer, RendererOption::Software);
+    EXPECT_EQ(DesktopOptions::parse({"--renderer=opengl"}).renderer, RendererOption::OpenGL);
+    EXPECT_EQ(DesktopOptions::parse({"--renderer=software", "--renderer", "auto"}).renderer,
+              RendererOption::Auto);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(DesktopRendererChoice, onlyCpuRasterisersCountAsSoftware) {
+    const std::pair<const char*, bool> table[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI swrast", true},
+        {"Software Rasterizer", true},
+        {"LLVMPIPE", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : table) EXPECT_EQ(isSoftwareRasteriser(name), software) << name;
+    // What was asked for is what is used, without asking OpenGL.
+    EXPECT_TRUE(chooseRenderer(RendererOption::Software).software);
+    EXPECT_FALSE(chooseRenderer(RendererOption::OpenGL).software);
 }
 
 TEST(DesktopOptions, aBadOptionDoesNotSwallowTheOnesAfterIt) {

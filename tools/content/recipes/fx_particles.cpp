@@ -319,14 +319,16 @@ Effect burstRing() {
 }
 
 // Fog over a fogged ball, for as long as the cover stays: a handful of puffs
-// a little wider than the ball that drift, swell and turn slowly inside its
-// cell, so the cover looks alive without hiding the neighbours. What shows is
-// the soft rim around the cover, so the puffs are wider than the ball.
+// a little wider than the ball that drift and swell slowly inside its cell, so the cover looks alive without
+// hiding the neighbours. What shows is the soft rim around the cover, so the puffs are wider than the ball.
 // Few particles: every fog ball of a board shares one batch of 500.
 Effect fogDrift() {
     Effect e;
-    e.integer("maxParticles", 12)
-        .real("emissionRate", 6)
+    // The puffs stay upright: a soft blob reads as fog without turning, and
+    // an upright quad is a blit where a turned one is rasterised pixel by
+    // pixel in software.
+    e.integer("maxParticles", 6)
+        .real("emissionRate", 3.2)
         .real("duration", -1)
         .real("life", 1.8)
         .real("lifeVariance", 0.3)
@@ -336,17 +338,13 @@ Effect fogDrift() {
         .real("angleVariance", 180)
         .real("tangentialAccel", 4)
         .real("tangentialAccelVariance", 3)
-        .real("startSize", 56)
+        .real("startSize", 68)
         .real("startSizeVariance", 4)
-        .real("endSize", 66)
+        .real("endSize", 80)
         .real("endSizeVariance", 4)
         .vec("startColor", {0.90, 0.92, 0.98, 0.8})
         .vec("startColorVariance", {0.04, 0.04, 0.02, 0.08})
         .vec("endColor", {0.88, 0.90, 0.97, 0.0})
-        .real("startSpin", 0)
-        .real("startSpinVariance", 180)
-        .real("endSpin", 0)
-        .real("endSpinVariance", 220)
         .vec("positionVariance", {5, 4})
         .text("positionType", "free")
         .text("texture", "fog.png");
