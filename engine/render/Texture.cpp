@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <unordered_set>
 
+#include "engine/platform/AssetSource.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace quill {
@@ -159,6 +162,17 @@ SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba) {
 }  // namespace
 
 Ref<Texture> Texture::createWithFile(const std::string& fullPath) {
+    if (fullPath.rfind(AssetSource::kAssetPathPrefix, 0) == 0) {
+        // A picture packed in the app's bundle has no file SDL_image could
+        // open later, so it is read through FileUtils and decoded now.
+        std::string bytes;
+        if (!FileUtils::getInstance()->readFileAt(fullPath, bytes)) {
+            log("texture: cannot read image %s: %s", fullPath.c_str(), FileUtils::describeReadError(errno));
+            return nullptr;
+        }
+        return createWithImageData(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                   fullPath);
+    }
     if (!fullPath.empty() && !isRegularFile(fullPath) && ::access(fullPath.c_str(), F_OK) == 0) {
         // A FIFO would block the open below for ever, a device never end.
         log("texture: refusing %s: not a regular file", fullPath.c_str());

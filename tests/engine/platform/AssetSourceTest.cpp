@@ -9,6 +9,7 @@
 
 #include "engine/platform/AssetSource.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Texture.h"
 #include "engine/text/TrueTypeText.h"
 #include "tests/engine/platform/PlatformFixture.h"
 
