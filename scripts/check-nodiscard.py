@@ -23,7 +23,7 @@ LAYERS = ("engine", "game", "host", "tests/support")
 # A declaration that starts a line: optional specifiers, a return type, then
 # a factory or loader name and its opening parenthesis.
 DECLARATION = re.compile(
-    r"^\s*(?P<attrs>(\[\[[^\]]*\]\]\s*)*)(?P<specs>((static|virtual|inline|constexpr|explicit)\s+)*)"
+    r"^\s*(?P<attrs>(\[\[[^\]]*\]\]\s*)*)(?P<specifiers>((static|virtual|inline|constexpr|explicit)\s+)*)"
     r"(?P<type>[A-Za-z_][\w:<>,\s\*&]*?)\s+[\*&]?(?P<name>(create|make|open|load|read|parse)([A-Z_]\w*)?)\s*\("
 )
 
