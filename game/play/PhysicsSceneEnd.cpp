@@ -212,7 +212,9 @@ void PhysicsScene::fireBonusBall() {
     logDebug("r1=%ld", r1);
     logDebug("r2=%ld", r2);
     logDebug("--------------------");
-    scheduleOnce([this](float) { fireBonusBall(); }, kBonusBallGap, "bonusBall");
+    // An action, not a keyed timer: a timer cannot set itself again from its own call.
+    runAction(
+        Sequence::create(DelayTime::create(kBonusBallGap), CallBack::create([this] { fireBonusBall(); })));
 }
 
 int PhysicsScene::getBonusLeft() const {
