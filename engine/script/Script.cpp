@@ -57,6 +57,7 @@ constexpr Syntax kSyntax[] = {
     {"up", ScriptCommand::Kind::Up, 2, "up X Y"},
     {"drag", ScriptCommand::Kind::Drag, 5, "drag X1 Y1 X2 Y2 FRAMES"},
     {"key", ScriptCommand::Kind::Key, 1, "key back"},
+    {"press", ScriptCommand::Kind::Press, 1, "press NAME"},
     {"shot", ScriptCommand::Kind::Shot, 1, "shot NAME"},
     {"state", ScriptCommand::Kind::State, 1, "state NAME"},
     {"quit", ScriptCommand::Kind::Quit, 0, "quit"},
@@ -89,6 +90,10 @@ const char* parseArguments(const Syntax& syntax, const std::vector<std::string_v
         case Kind::Key:
             cmd.key = Script::keyFromName(args[0]);
             if (cmd.key == KeyCode::None) return "unknown key";
+            return nullptr;
+        case Kind::Press:
+            // Any name a node may have; the search happens when the line runs.
+            cmd.name = std::string(args[0]);
             return nullptr;
         case Kind::Shot:
         case Kind::State:

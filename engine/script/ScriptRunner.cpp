@@ -1,5 +1,6 @@
 #include "engine/script/ScriptRunner.h"
 
+#include <array>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -9,7 +10,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawOrder.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/Widget.h"
 
 namespace quill {
 
@@ -32,6 +36,14 @@ ScriptRunner::ScriptRunner(const Script& script, const std::string& outputDir)
     }
 }
 
+std::array<ScriptRunner::Step, 4> ScriptRunner::tapSteps(Vec2 p, int line) {
+    // A frame between down and up, so buttons show their pressed look and
+    // the up lands in a later frame like a real finger's.
+    using Op = Step::Op;
+    return {Step{.op = Op::Down, .line = line, .point = p}, Step{.op = Op::Frames, .line = line, .frames = 1},
+            Step{.op = Op::Up, .line = line, .point = p}, Step{.op = Op::Frames, .line = line, .frames = 1}};
+}
+
 void ScriptRunner::expand(const ScriptCommand& cmd) {
     using Op = Step::Op;
     auto frames = [&](int n) { steps_.push_back({.op = Op::Frames, .line = cmd.line, .frames = n}); };
@@ -41,12 +53,7 @@ void ScriptRunner::expand(const ScriptCommand& cmd) {
             frames(cmd.frames);
             break;
         case ScriptCommand::Kind::Tap:
-            // A frame between down and up, so buttons show their pressed look
-            // and the up lands in a later frame like a real finger's.
-            touch(Op::Down, cmd.point);
-            frames(1);
-            touch(Op::Up, cmd.point);
-            frames(1);
+            for (Step& step : tapSteps(cmd.point, cmd.line)) steps_.push_back(std::move(step));
             break;
         case ScriptCommand::Kind::Down:
             touch(Op::Down, cmd.point);
@@ -71,6 +78,9 @@ void ScriptRunner::expand(const ScriptCommand& cmd) {
         case ScriptCommand::Kind::Key:
             steps_.push_back({.op = Op::Key, .line = cmd.line, .key = cmd.key});
             frames(1);
+            break;
+        case ScriptCommand::Kind::Press:
+            steps_.push_back({.op = Op::Press, .line = cmd.line, .name = cmd.name});
             break;
         case ScriptCommand::Kind::Shot:
             steps_.push_back({.op = Op::Shot, .line = cmd.line, .name = cmd.name});
@@ -128,6 +138,9 @@ void ScriptRunner::execute(const Step& step) {
             events->keyPressed(step.key);
             events->keyReleased(step.key);
             break;
+        case Step::Op::Press:
+            press(step);
+            break;
         case Step::Op::Shot:
             writeShot(step);
             break;
@@ -143,6 +156,29 @@ void ScriptRunner::execute(const Step& step) {
         case Step::Op::Glide:
             break;
     }
+}
+
+Node* ScriptRunner::findPressable(const std::string& name) {
+    std::vector<Node*> drawn = nodesInDrawOrder(Director::getInstance()->getRunningScene());
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        Node* n = *it;
+        if (n->getName() == name && (dynamic_cast<ui::Widget*>(n) || dynamic_cast<MenuItem*>(n))) return n;
+    }
+    return nullptr;
+}
+
+void ScriptRunner::press(const Step& step) {
+    Node* target = findPressable(step.name);
+    if (!target) {
+        log("%s:%d: press %s: no visible widget or menu item of that name; skipped", sourceName_.c_str(),
+            step.line, step.name.c_str());
+        return;
+    }
+    Size s = target->getContentSize();
+    Vec2 centre = target->convertToWorldSpace(Vec2{s.width / 2, s.height / 2});
+    // The same steps as `tap X Y` at that centre, run next.
+    std::array<Step, 4> tap = tapSteps(centre, step.line);
+    for (auto it = tap.rbegin(); it != tap.rend(); ++it) steps_.push_front(std::move(*it));
 }
 
 void ScriptRunner::writeShot(const Step& step) {

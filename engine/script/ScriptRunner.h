@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/script/Script.h"
+
+namespace quill {
+class Node;
+}
 
 namespace quill {
 
@@ -15,7 +20,9 @@ namespace quill {
 // whether the script still wants frames.
 //
 // Commands that take no time (down, move, up, shot, state) happen between
-// frames; wait, tap, drag and key let frames run (docs/script.md). With the
+// frames; wait, tap, drag, key and press let frames run (docs/script.md). A
+// press looks for its node when its turn comes, so it taps what is on the
+// screen then, not when the script was read. With the
 // director in fixed-step mode and a fixed clock, a script gives the same
 // pixels and states on every run.
 class ScriptRunner {
@@ -46,10 +53,15 @@ public:
     // hook's members.
     nlohmann::json captureState() const;
 
+    // The node `press NAME` taps: the topmost shown widget or menu item of
+    // that name in the running scene (searched in reverse draw order, so the
+    // dialog on top comes first); null when none shows.
+    static Node* findPressable(const std::string& name);
+
 private:
     struct Step {
         // Glide: a drag's moves from point to `to`, one per frame over frames.
-        enum class Op { Down, Move, Up, Key, Frames, Glide, Shot, State, Quit };
+        enum class Op { Down, Move, Up, Key, Frames, Glide, Press, Shot, State, Quit };
         Op op = Op::Frames;
         int line = 0;
         Vec2 point{};
@@ -60,8 +72,12 @@ private:
         int done = 0;  // the glide's moves made so far
     };
 
+    // What a tap at p is: down, a frame, up, a frame.
+    static std::array<Step, 4> tapSteps(Vec2 p, int line);
     void expand(const ScriptCommand& cmd);
     void execute(const Step& step);
+    // Queues a tap on the centre of the named node, or logs that none shows.
+    void press(const Step& step);
     void writeShot(const Step& step);
     void writeState(const Step& step);
 

@@ -46,7 +46,7 @@ bool SceneCover::init() {
         pressed->setPosition(-3.f, -2.f);
         auto item = MenuItemSprite::create(normal, pressed, [this](Node*) { menuStartCallback(); });
         if (item) {
-            item->setName("start");
+            item->setName("Play");
             item->setPosition(kStartX, kStartY);
             item->runAction(RepeatForever::create(
                 Sequence::create(ScaleTo::create(0.2, 1.1f), ScaleTo::create(0.2, 1.f))));

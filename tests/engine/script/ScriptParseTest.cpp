@@ -44,6 +44,7 @@ TEST(ScriptParse, goodLinesParseToTheirCommands) {
         {"drag 10 20 30 40 8", Kind::Drag, 8, {10, 20}, {30, 40}, KeyCode::None, ""},
         {"key back", Kind::Key, 0, {}, {}, KeyCode::Back, ""},
         {"key enter", Kind::Key, 0, {}, {}, KeyCode::Enter, ""},
+        {"press Button_2", Kind::Press, 0, {}, {}, KeyCode::None, "Button_2"},
         {"shot level-1_start.v2", Kind::Shot, 0, {}, {}, KeyCode::None, "level-1_start.v2"},
         {"state after_tap", Kind::State, 0, {}, {}, KeyCode::None, "after_tap"},
         {"quit", Kind::Quit, 0, {}, {}, KeyCode::None, ""},
@@ -86,6 +87,8 @@ TEST(ScriptParse, badLinesLogOnceWithTheirLineNumberAndAreSkipped) {
         "drag 1 2 3 4 0",       // a drag needs at least one frame
         "key",                  //
         "key escape",           // unknown key
+        "press",                // no name
+        "press Close Button",   // a name is one word
         "shot",                 //
         "shot ../escape",       // would leave the output folder
         "shot .hidden",         //
