@@ -87,7 +87,10 @@ void SceneManage::replaceToSceneLoadIng(SCENE_TYPE target) {
 
 void SceneManage::replaceToChapter() {
     physicsScene_ = nullptr;
-    replaceToSceneLoadIng(SCENE_TYPE_CHAPTER);
+    // Until the level map is part of the game, leaving a level goes back to
+    // the cover, whose Play starts the next one, rather than to a loading
+    // screen that never ends.
+    replaceToSceneLoadIng(mapBuilder_ ? SCENE_TYPE_CHAPTER : SCENE_TYPE_COVER);
 }
 
 void SceneManage::replaceToPhysicsScene() {

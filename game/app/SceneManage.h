@@ -45,6 +45,8 @@ public:
 
     void replaceToSceneCover();
     void replaceToSceneLoadIng(SCENE_TYPE target);
+    // Back to the map through the loading scene; to the cover while no map
+    // builder is registered.
     void replaceToChapter();
     void replaceToPhysicsScene();
     void releaseAndRetainSpriteFrameCache_Game();

@@ -8,6 +8,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/AnimationCache.h"
 #include "engine/sprites/Sprite.h"
@@ -193,6 +195,36 @@ TEST_F(SceneFlowTest, withoutAMapTheStartButtonPlaysTheNextLevelToWin) {
     EXPECT_EQ(SceneLoading::getTarget(), SCENE_TYPE_GAME);
     EXPECT_EQ(GameData::shared()->curLevelIndex, 3);
     delete AppDelegate::get();
+}
+
+// Leaving a level goes to the map through the loading scene once the map is
+// part of the game; until then it goes to the cover the same way, whose Play
+// (pressed by name, as a script does) starts the next level.
+TEST_F(SceneFlowTest, leavingALevelGoesToTheMapOnceThereIsOneAndToTheCoverUntilThen) {
+    Ref<Scene> play = makeRef<ProbeScene>();
+    SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, [&] { return play; });
+    for (bool withMap : {false, true}) {
+        SCOPED_TRACE(withMap);
+        Ref<Scene> map = makeRef<ProbeScene>();
+        SceneManage::shared()->setSceneBuilder(
+            SCENE_TYPE_CHAPTER, withMap ? SceneManage::SceneBuilder([&] { return map; }) : nullptr);
+        h->runScene(makeRef<ProbeScene>());  // a level being played
+        SceneManage::shared()->replaceToChapter();
+        h->runSeconds(SceneManage::kFadeSeconds + 0.1);
+        ASSERT_NE(dynamic_cast<SceneLoading*>(h->scene()), nullptr);
+        EXPECT_EQ(SceneLoading::getTarget(), withMap ? SCENE_TYPE_CHAPTER : SCENE_TYPE_COVER);
+        h->runFrames(SceneLoading::kSwitchFrame);
+        h->runSeconds(SceneManage::kFadeSeconds + 0.1);
+        if (withMap) {
+            EXPECT_EQ(h->scene(), map.get());
+            continue;
+        }
+        ASSERT_NE(dynamic_cast<SceneCover*>(h->scene()), nullptr);
+        ScriptRunner(Script::parse("press Play\n"), "").run();
+        h->runSeconds(SceneManage::kFadeSeconds + 0.1);
+        ASSERT_NE(dynamic_cast<SceneLoading*>(h->scene()), nullptr);
+        EXPECT_EQ(SceneLoading::getTarget(), SCENE_TYPE_GAME);
+    }
 }
 
 TEST_F(SceneFlowTest, aSaveThatFailsTellsThePlayerOnceAndTheGameGoesOn) {
