@@ -6,6 +6,7 @@
 #include <string>
 
 #include "skel_Kit.h"
+#include "ui_EndDialogs.h"
 #include "ui_Pieces.h"
 
 namespace {
@@ -161,19 +162,6 @@ bool xinxin(const content::Context& c) {
     return s.write(c);
 }
 
-void burstRays(cairo_t* cr, double r, int n, Rgba colour) {
-    for (int i = 0; i < n; ++i) {
-        double a = i * 2 * kPi / n;
-        cairo_move_to(cr, 0, 0);
-        cairo_arc(cr, 0, 0, r, a - kPi / n * 0.4, a + kPi / n * 0.4);
-        cairo_close_path(cr);
-    }
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
-    content::addStop(g, 0, colour);
-    content::addStop(g, 1, colour.withAlpha(0));
-    content::fillWith(cr, g);
-}
-
 bool starstx(const content::Context& c) {
     skel::Skeleton s("starstx");
     s.region("star", 88, 88, [](Canvas& cv) {
@@ -187,7 +175,7 @@ bool starstx(const content::Context& c) {
         content::circlePath(cv.cr(), 0, 0, 66);
         content::stroke(cv.cr(), hex(0xFFF6C0, 0.9), 6);
     });
-    s.region("rays", 170, 170, [](Canvas& cv) { burstRays(cv.cr(), 84, 10, hex(0xFFE27A, 0.85)); });
+    s.region("rays", 170, 170, [](Canvas& cv) { ui::rays(cv.cr(), 0, 0, 84, hex(0xFFE27A, 0.85), 10); });
     s.region("spark", 24, 24, [](Canvas& cv) { ui::twinkle(cv.cr(), 0, 0, 11, hex(0xFFF8D0)); });
 
     s.part("root");
@@ -265,7 +253,7 @@ void trophy(Canvas& cv) {
 
 bool shengli(const content::Context& c) {
     skel::Skeleton s("shengli");
-    s.region("rays", 204, 204, [](Canvas& cv) { burstRays(cv.cr(), 100, 12, hex(0xFFE88A, 0.8)); });
+    s.region("rays", 204, 204, [](Canvas& cv) { ui::rays(cv.cr(), 0, 0, 100, hex(0xFFE88A, 0.8), 12); });
     s.region("glow", 150, 150, [](Canvas& cv) { content::glow(cv.cr(), 0, 0, 72, hex(0xFFF6C8), 0.95); });
     // The trophy is anchored at the middle of its base, so it pops up from it.
     s.region("trophy", 112, 104, 56, 90, [](Canvas& cv) {
