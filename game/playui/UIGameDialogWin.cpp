@@ -255,3 +255,7 @@ void UIGameDialogLayer::stepCountUp() {
     if (firstWinAmount_) firstWinAmount_->setString(std::to_string(kFirstWinBonus - 5 - 5 * before));
     showCoins(static_cast<int>(winCoin_));
 }
+
+Node* UIGameDialogLayer::getStarNode(int index) const {
+    return index >= 0 && index < 3 ? starNodes_[index] : nullptr;
+}
