@@ -79,7 +79,7 @@ void SceneManage::replaceToSceneCover() {
 
 void SceneManage::replaceToSceneLoadIng(SCENE_TYPE target) {
     physicsScene_ = nullptr;
-    sceneMap_ = nullptr;
+    setSceneMap(nullptr);
     SceneLoading::setTarget(target);
     if (Ref<Scene> s = SceneLoading::createScene())
         quill::Director::getInstance()->replaceSceneWithFade(s, kFadeSeconds);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <type_traits>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
@@ -26,7 +28,20 @@ public:
     PhysicsScene* getPhysicsScene() const { return physicsScene_; }
     void setPhysicsScene(PhysicsScene* p) { physicsScene_ = p; }
     SceneMap* getSceneMap() const { return sceneMap_; }
-    void setSceneMap(SceneMap* m) { sceneMap_ = m; }
+    // The same map layer as a node, for dialogs that add themselves to it
+    // without knowing the map's class (the video notices).
+    quill::Node* getSceneMapLayer() const { return sceneMapLayer_; }
+    // Called by the map layer with itself, where its class is complete.
+    template <class Map>
+    void setSceneMap(Map* m) {
+        static_assert(std::is_base_of_v<quill::Node, Map>, "the map layer is a node");
+        sceneMap_ = m;
+        sceneMapLayer_ = m;
+    }
+    void setSceneMap(std::nullptr_t) {
+        sceneMap_ = nullptr;
+        sceneMapLayer_ = nullptr;
+    }
 
     void replaceToSceneCover();
     void replaceToSceneLoadIng(SCENE_TYPE target);
@@ -49,6 +64,7 @@ private:
 
     PhysicsScene* physicsScene_ = nullptr;
     SceneMap* sceneMap_ = nullptr;
+    quill::Node* sceneMapLayer_ = nullptr;
     SceneBuilder mapBuilder_;
     SceneBuilder playBuilder_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "game/play/BoardState.h"
 
 // The board's scroll as numbers: which lineMove it rests at, where a move
@@ -12,7 +14,7 @@ public:
     // Frames of a move: an ordinary scroll, and the speed stage's sinking.
     static constexpr float kMoveFrames = 30.f;
     static constexpr float kSinkFrames = 10.f;
-    // Seconds without a move after which the speed stage sinks a row.
+    // Seconds without a shot or a move after which the speed stage sinks a row.
     static constexpr long kSinkAfterSeconds = 3;
 
     BOARD_STATE getState() const { return state_; }
@@ -44,10 +46,18 @@ public:
 
     long getLastMoveTime() const { return lastMoveTime_; }
     void setLastMoveTime(long now) { lastMoveTime_ = now; }
+    // A shot holds the sinking board as a move does.
+    void noteShot(long now) { lastShotTime_ = now; }
+    long getLastShotTime() const { return lastShotTime_; }
     // A pause does not count as waiting.
-    void delayLastMove(long seconds) { lastMoveTime_ += seconds; }
-    // Waited long enough for the speed stage to sink a row.
-    bool isIdleTooLong(long now) const { return now - lastMoveTime_ > kSinkAfterSeconds; }
+    void delayLastMove(long seconds) {
+        lastMoveTime_ += seconds;
+        lastShotTime_ += seconds;
+    }
+    // Waited long enough since the last shot or move for the speed stage to sink a row.
+    bool isIdleTooLong(long now) const {
+        return now - std::max(lastMoveTime_, lastShotTime_) > kSinkAfterSeconds;
+    }
 
 private:
     BOARD_STATE state_ = BOARD_STATE_BUILT;
@@ -56,4 +66,5 @@ private:
     float targetY_ = 0.f;
     float step_ = 0.f;
     long lastMoveTime_ = 0;
+    long lastShotTime_ = 0;
 };

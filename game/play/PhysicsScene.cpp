@@ -213,13 +213,18 @@ void PhysicsScene::resetPlayState() {
 
 void PhysicsScene::addWalls() {
     Size visible = Director::getInstance()->getVisibleSize();
-    // Side walls: plain collision, no contact calls, no loss of speed.
-    Ref<Node> walls = Node::create();
-    walls->setName("walls");
-    walls->setPhysicsBody(PhysicsBody::createEdgeBox(world_, Size{visible.width, visible.height - 2.f},
-                                                     PhysicsMaterial(0.f, 1.f, 0.f), 0.f,
-                                                     Vec2{visible.width / 2, visible.height / 2}));
-    addChild(walls);
+    // Side walls only, plain collision, no contact calls, no loss of speed.
+    // They reach as high as the whole board: a ball cut loose from a row
+    // hidden above the view must fall through the view to the floor, not
+    // come to rest on a lid over the screen.
+    const float top = visible.height + kRowHeight * static_cast<float>(kLines);
+    for (float x : {0.f, visible.width}) {
+        Ref<Node> wall = Node::create();
+        wall->setName("walls");
+        wall->setPhysicsBody(
+            PhysicsBody::createEdgeSegment(world_, {x, 0.f}, {x, top}, PhysicsMaterial(0.f, 1.f, 0.f), 0.f));
+        addChild(wall);
+    }
 }
 
 void PhysicsScene::addLines() {
@@ -338,6 +343,7 @@ void PhysicsScene::startPlay() {
     creatReadyBall();
     showSlingshot(true);
     if (rules_->countsBalls()) uiSetShengYuQiuShuVisible(true);
+    if (rules_->hasTimeLimit() && ui_) ui_->setShengYuTimesVisible(true);
     movement_.startPlay();
     if (rules_->sinks()) movement_.setLastMoveTime(Tools::getNowTimeSec());
     for (auto& row : board_)
@@ -374,6 +380,10 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["pointsPerBall"] = scoring_.getPointsPerBall();
     out["comboPending"] = scoring_.isComboPending();
     out["gameOver"] = isGameOver();
+    out["ended"] = isGameOver();
+    out["bonusLeft"] = getBonusLeft();
+    out["bonusPhase"] = bonusPhase_;
+    out["endDialog"] = endDialogType_;
     out["paused"] = clock_.isPaused();
     out["pausedTotal"] = clock_.getPausedTotal();
     out["gameType"] = chapter_.leixingtype;

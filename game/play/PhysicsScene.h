@@ -247,7 +247,14 @@ public:
     int getHitType() const { return hitType_; }
     // Play has ended (won or lost); a continue offer taken resumes it.
     bool isGameOver() const { return turn_.isEnded(); }
-    void setGameOver(bool over) { over ? turn_.end(false) : turn_.resume(); }
+    // false: a continue offer was taken (the dialog has refilled what it
+    // gives); play goes on, with a ball dealt if the slingshot is empty.
+    void setGameOver(bool over) { over ? turn_.end(false) : continuePlay(); }
+    // The end dialog play asked for last (202, 207, 208, or 201 for a win); 0 before.
+    int getEndDialogType() const { return endDialogType_; }
+    bool isBonusPhase() const { return bonusPhase_; }
+    // Bonus balls still to fire in the win sequence.
+    int getBonusLeft() const;
     TURN_STATE getTurnState() const { return turn_.getState(); }
     const StageRules& getStageRules() const { return *rules_; }
     bool isMoving() const { return movement_.isMoving(); }
@@ -300,9 +307,20 @@ public:
     int getComboBannersShown() const { return comboBannersShown_; }
     // The rage bar while the streak has reached its second stage, else null.
     quill::SkeletonAnimation* getRageBar() const { return rageBar_.get(); }
-    // Recounts the live balls and closes an unfinished streak; the stage
-    // kinds decide win and loss here once they are built.
+    // Recounts the live balls, closes an unfinished streak and asks the
+    // stage's rules: go on (the next ball, when newBall), fail or lose (the
+    // end dialog a second later), or win (the win sequence).
     void checkGameEnd(bool newBall);
+    // The win sequence's bonus phase: waits for the falling balls, fires the
+    // bonus balls one by one, then finishes the win.
+    void unShootBallOut();
+    // The final score, the stage record, the win dialog and the lives.
+    void saveStageInfo(int levelIndex, int score, int stars);
+    void actionEnterGameWinCallback();
+    // The chosen bird's share added to the final score (and, in the win
+    // dialog, to the coins): 0.08, 0.15, 0.25 for birds 0 to 2, else 0.
+    static float getChosenBirdCoinPer();
+    static constexpr int kWinDialog = 201;
     void createJingLingMoveAction(quill::Vec2 visiblePosition);
     void createPetMoveAction(Ball* ball);
     int getJinglingNum() const;
@@ -365,6 +383,16 @@ private:
     void jumpIntoSlingshot(Ball* ball);
     // What the stage's rules consult at the end of a turn.
     StageFacts stageFacts() const;
+    void dealNextBall();
+    // Play ends without a win: the HUD goes quiet and the dialog opens a second later.
+    void failLevel(int dialogType, bool birdDies);
+    void actionToGameEndOrContinue(int dialogType, bool birdDies);
+    void openEndDialog(int dialogType);
+    void continuePlay();
+    void startWinSequence();
+    void checkBonusPhase();
+    void fireBonusBall();
+    void finishWin();
     bool mayDeal() const;
     quill::Vec2 getHudCounterPosition() const;
     quill::Vec2 visiblePositionOf(Ball* ball) const;
@@ -433,4 +461,11 @@ private:
     int hitType_ = 0;
 
     StageProgress progress_;
+
+    // The end of play.
+    int endDialogType_ = 0;
+    std::vector<quill::Vec2> bonusVelocities_;  // one per bonus ball, drawn at the win
+    std::size_t bonusFired_ = 0;
+    bool bonusPhase_ = false;
+    bool bonusFiring_ = false;
 };

@@ -111,12 +111,10 @@ void PhysicsScene::onEnter() {
     world_->setContactBeginHandler([this](PhysicsContact& c) { return onContactBegin(c); });
     if (speedLine_) speedLine_->setVisible(rules_->sinks());
     if (speedShine_) speedShine_->setVisible(rules_->sinks());
+    // The time board shows the whole limit; it slides in when play starts.
     if (rules_->hasTimeLimit()) {
         clock_.showFullTime(chapter_.shijian);
-        if (ui_) {
-            ui_->setShengYuTimesValue(chapter_.shijian);
-            ui_->setShengYuTimesVisible(true);
-        }
+        if (ui_) ui_->setShengYuTimesValue(chapter_.shijian);
     }
     MusicHelper::shared()->playMusic("sound/mainBG.mp3", true);
 }

@@ -334,29 +334,6 @@ Vec2 PhysicsScene::visiblePositionOf(Ball* ball) const {
 
 // --- scoring and the end of a turn --------------------------------------------------------------
 
-void PhysicsScene::checkGameEnd(bool newBall) {
-    if (isGameOver()) return;
-    ballCount_ = model_.liveCount();
-    if (scoring_.takeComboPending()) shootBallIsLianXiao(false);
-    // The clock and the sinking board ask mid-turn; only the end of a turn
-    // moves the turn along.
-    if (newBall) turn_.checkEnd();
-    const STAGE_VERDICT verdict = rules_->checkEndOfTurn(stageFacts());
-    if (verdict != STAGE_GO_ON) {
-        // The end dialogs and the win sequence take over from here.
-        turn_.end(verdict != STAGE_LOST);
-        return;
-    }
-    if (!newBall) return;
-    turn_.deal();
-    if (scoring_.isRagePending()) {
-        creatShootBall(getRageBallType(GameData::shared()->pChoosePet));
-    } else if (readyToShootBall()) {
-        creatReadyBall();
-    }
-    turn_.aim();
-}
-
 StageFacts PhysicsScene::stageFacts() const {
     StageFacts f;
     f.liveBalls = ballCount_;

@@ -145,7 +145,9 @@ void PhysicsScene::onTouchUp(Vec2 l) {
     Vec2 r = aimState_.isDirectMode()
                  ? l
                  : (launcher_.getLoaded() ? launcher_.getLoaded()->getPosition() : kSling);
-    if (isGameOver()) {
+    // A paused play takes no shot, whatever lies over it: pausing must not
+    // become a way to stop a clock and still shoot.
+    if (isGameOver() || clock_.isPaused()) {
         returnLoadedBall();
     } else {
         const int type = getReadBallType();
@@ -195,6 +197,7 @@ void PhysicsScene::fire(Vec2 l, float d) {
 
     scoring_.setSpecialShot(shootType_ >= BALL_PIERCE && shootType_ <= BALL_RAINBOW);
     clock_.shotFired(Tools::getNowTimeSec());
+    movement_.noteShot(Tools::getNowTimeSec());
     MusicHelper::shared()->playEffect("sound/shit.wav", false);
 
     launcher_.takeLoaded()->removeFromParentAndCleanup(true);

@@ -14,9 +14,9 @@ void PlayClock::pause(int now) {
 int PlayClock::resume(int now) {
     if (!paused_) return 0;  // a second resume must not count the pause twice
     paused_ = false;
-    if (!firstShotMade_) return 0;
     // A clock set back must not hand out time.
     const int length = std::max(0, now - pauseTime_);
+    if (!firstShotMade_) return length;
     pausedTotal_ += length;
     lastShotTime_ += length;
     return length;

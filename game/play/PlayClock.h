@@ -12,8 +12,10 @@ public:
 
     bool isPaused() const { return paused_; }
     void pause(int now);
-    // Ends a pause and returns the seconds it counted: none before the first
-    // shot (the clock has not started), none for a second resume.
+    // Ends a pause and returns how long it lasted (0 for a second resume or
+    // a clock set back), which the sinking board's wait also gives back. The
+    // time limit counts it only after the first shot: before, the clock has
+    // not started.
     int resume(int now);
     int getPausedTotal() const { return pausedTotal_; }
 

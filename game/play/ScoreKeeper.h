@@ -11,6 +11,8 @@ public:
 
     int getScore() const { return score_; }
     void add(int points) { score_ += points; }
+    // The final score of a win, with the bird's bonus in it.
+    void setScore(int score) { score_ = score; }
     // What one burst is worth: a fallen ball always 100, a ball destroyed by
     // a special shot 40, a ball of a group the current pay.
     int pointsFor(bool burst) const {

@@ -51,7 +51,28 @@ public:
     virtual LINE_MOVE_RULE lineMoveRule() const { return LINE_MOVE_SHOW_LOWEST; }
     // The tutorial card of the kind, or -1 for none.
     virtual int guideCard() const { return -1; }
-    // The end-of-turn check. Play goes on for now in every kind: win and
-    // loss come with the end of play.
+    // The end-of-turn check: go on, goal met, lost, or (the untimed free
+    // run) the win with no star needed.
     virtual STAGE_VERDICT checkEndOfTurn(const StageFacts&) const { return STAGE_GO_ON; }
+    // The dialog a loss opens: a continue offer where the kind has one,
+    // else the lose dialog. Goal met without a star always fails outright.
+    virtual int lossDialog() const { return kLoseDialog; }
+    // A continue for time must stop the clock while the offer is open.
+    virtual bool pausesOnLoss() const { return false; }
+
+    // The end dialogs' show types.
+    static constexpr int kLoseDialog = 202;
+    static constexpr int kMoreBallsDialog = 207;
+    static constexpr int kMoreTimeDialog = 208;
+    // Below this height the sinking board's lowest ball loses the level.
+    static constexpr float kSinkLimitY = 280.f;
+    // Sprites that must be freed, plus one: more than five wins.
+    static constexpr int kSpritesToFree = 5;
+
+protected:
+    // Lost for want of balls: none left to deal, none in the launcher, balls
+    // still on the board, and no rage ball on its way.
+    static bool isOutOfBalls(const StageFacts& f) {
+        return f.remainingBalls <= 0 && f.launcherEmpty && f.liveBalls > 0 && !f.ragePending;
+    }
 };

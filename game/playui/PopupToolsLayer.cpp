@@ -1,6 +1,7 @@
 #include "game/playui/PopupToolsLayer.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
@@ -269,4 +270,10 @@ void PopupToolsLayer::buttonTouchEvent(Node* sender, ui::TouchEventType type) {
     // This box, not the popup made last: a toast shown from a callback must
     // not be the one that goes.
     removeFromParent();
+}
+
+void PopupToolsLayer::writeDialogState(nlohmann::json& out) const {
+    out["class"] = "PopupToolsLayer";
+    out["kind"] = kind_;
+    out["text"] = message_ ? message_->getString() : std::string();
 }

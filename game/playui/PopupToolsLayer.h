@@ -9,6 +9,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetTypes.h"
+#include "game/playui/DialogState.h"
 
 // The two small messages every screen shares.
 //
@@ -25,7 +26,7 @@
 //
 // The message and its font are handed over class-wide just before a popup is
 // made, as the show* operations do.
-class PopupToolsLayer : public quill::Layer {
+class PopupToolsLayer : public quill::Layer, public DialogState {
 public:
     enum Kind { kQuestionBox = 11, kToast = 12 };
     // Button tags of the question box.
@@ -74,6 +75,9 @@ public:
 
     // The box's buttons, acting on their tag when the touch ends.
     void buttonTouchEvent(quill::Node* sender, quill::ui::TouchEventType type);
+
+    // Its kind (11 or 12) and the words it shows.
+    void writeDialogState(nlohmann::json& out) const override;
 
     int getKind() const { return kind_; }
     quill::Node* getParentTarget() const { return parent_; }

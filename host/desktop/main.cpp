@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/app/AppDelegate.h"
+#include "game/app/DialogList.h"
 #include "game/data/GameData.h"
 #include "host/desktop/DesktopShell.h"
 
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
             start.startLevel = options.level;
             AppDelegate::create(start)->applicationDidFinishLaunching();
         },
-        [](nlohmann::json& state) { GameData::shared()->writeState(state["record"]); });
+        [](nlohmann::json& state) {
+            GameData::shared()->writeState(state["record"]);
+            DialogList::writeState(state);
+        });
 }

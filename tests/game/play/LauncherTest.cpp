@@ -57,7 +57,8 @@ TEST_F(LauncherTest, aLauncherListOfThreeIsDealtInOrderAndABadEntryFallsBackToAC
 }
 
 TEST_F(LauncherTest, aBallCountStageOfTenGivesTenBallsAndTheHudCountsDown) {
-    PhysicsScene* p = startLevel(levelJson(3, {{1, 0, 0, 0}, {2, 0, 0, 11}}, 10));
+    // Two sprites only, so freeing them never wins; the tenth shot runs out of balls.
+    PhysicsScene* p = startLevel(levelJson(STAGE_TYPE_SPRITE, {{1, 0, 0, 0}, {2, 0, 0, 11}}, 10));
     // One in the slingshot, one beside it, and the one in the slingshot counts as left.
     EXPECT_EQ(p->getHudBallsShown(), 9);
     int fired = 0;

@@ -26,10 +26,11 @@ TEST(PlayClockTest, remainingTimeGivesBackPausesAndExtraSecondsAndStopsAtZero) {
 
 TEST(PlayClockTest, theClockStartsAtTheFirstShotAndAPauseAfterItIsGivenBack) {
     PlayClock clock;
-    // A pause before the first shot costs nothing: the clock has not started.
+    // A pause before the first shot costs the clock nothing (it has not
+    // started), but its length is still handed back for the sinking board.
     clock.pause(100);
     EXPECT_TRUE(clock.isPaused());
-    EXPECT_EQ(clock.resume(130), 0);
+    EXPECT_EQ(clock.resume(130), 30);
     EXPECT_FALSE(clock.isPaused());
     EXPECT_EQ(clock.getPausedTotal(), 0);
 

@@ -37,7 +37,9 @@ struct ScoringTest : ShootFixture {
 
 TEST_F(ScoringTest, fiveClearingTurnsPayMoreEachTurnAndLoadTheRageBall) {
     const std::vector<int> colours{1, 2, 1, 2, 1, 2};
-    PhysicsScene* p = startLevel(levelWithLauncher(0, pairs(colours), {1, 2, 1, 2, 1, 2, 3}));
+    // A time stage: on a sprite stage the third burst pair would free six
+    // sprites and end the level.
+    PhysicsScene* p = startLevel(levelWithLauncher(STAGE_TYPE_TIME, pairs(colours), {1, 2, 1, 2, 1, 2, 3}));
     const int paid[5] = {15, 30, 45, 60, 75};  // three balls at 5, 10, 15, 20, 25
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -64,7 +66,8 @@ TEST_F(ScoringTest, fiveClearingTurnsPayMoreEachTurnAndLoadTheRageBall) {
 }
 
 TEST_F(ScoringTest, aTurnWithoutABurstEndsTheStreakAndTheBar) {
-    PhysicsScene* p = startLevel(levelWithLauncher(0, pairs({1, 2, 1, 2, 1, 2}), {1, 2, 1, 2, 3, 2}));
+    PhysicsScene* p =
+        startLevel(levelWithLauncher(STAGE_TYPE_TIME, pairs({1, 2, 1, 2, 1, 2}), {1, 2, 1, 2, 3, 2}));
     for (int k = 0; k < 4; ++k) shootAtPair(p, k);
     ASSERT_TRUE(p->getRageBar());
     EXPECT_EQ(shootAtPair(p, 4), 0);  // colour 3 under a pair of 1

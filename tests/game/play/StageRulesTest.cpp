@@ -32,8 +32,71 @@ TEST(StageRulesTest, eachKindAnswersForItsOwnRules) {
         EXPECT_EQ(r->rescuesBirds(), c.rescuesBirds) << c.kind;
         EXPECT_EQ(r->lineMoveRule(), c.lineMove) << c.kind;
         EXPECT_EQ(r->guideCard(), c.guideCard) << c.kind;
-        // Until the end of play is built, every kind lets play go on.
-        StageFacts emptyBoard;
-        EXPECT_EQ(r->checkEndOfTurn(emptyBoard), STAGE_GO_ON) << c.kind;
     }
+}
+
+TEST(StageRulesTest, theEndOfTurnVerdictOfEachKind) {
+    // A board in play: balls on it, balls and seconds left, nothing freed.
+    StageFacts going;
+    going.liveBalls = 20;
+    going.remainingBalls = 5;
+    going.remainingTime = 30;
+    going.birdBallsAtStart = 3;
+    going.lowestBallY = 400.f;
+    auto with = [&](auto change) {
+        StageFacts f = going;
+        change(f);
+        return f;
+    };
+    const StageFacts outOfBalls = with([](StageFacts& f) {
+        f.remainingBalls = 0;
+        f.launcherEmpty = true;
+    });
+    struct Case {
+        const char* name;
+        int kind;
+        StageFacts facts;
+        STAGE_VERDICT verdict;
+    } cases[] = {
+        {"sprites: going on", STAGE_TYPE_SPRITE, going, STAGE_GO_ON},
+        {"sprites: five freed is not enough", STAGE_TYPE_SPRITE,
+         with([](StageFacts& f) { f.spritesFreed = 5; }), STAGE_GO_ON},
+        {"sprites: six freed with balls left", STAGE_TYPE_SPRITE,
+         with([](StageFacts& f) { f.spritesFreed = 6; }), STAGE_GOAL_MET},
+        {"sprites: out of balls", STAGE_TYPE_SPRITE, outOfBalls, STAGE_LOST},
+        {"sprites: the ready ball still waits", STAGE_TYPE_SPRITE,
+         with([](StageFacts& f) { f.remainingBalls = 0; }), STAGE_GO_ON},
+        {"sprites: a rage ball is on its way", STAGE_TYPE_SPRITE, with([&](StageFacts& f) {
+             f = outOfBalls;
+             f.ragePending = true;
+         }),
+         STAGE_GO_ON},
+        {"time: cleared", STAGE_TYPE_TIME, with([](StageFacts& f) { f.liveBalls = 0; }), STAGE_GOAL_MET},
+        {"time: out of time", STAGE_TYPE_TIME, with([](StageFacts& f) { f.remainingTime = 0; }), STAGE_LOST},
+        {"time: balls do not count", STAGE_TYPE_TIME, outOfBalls, STAGE_GO_ON},
+        {"speed: cleared", STAGE_TYPE_SPEED, with([](StageFacts& f) { f.liveBalls = 0; }), STAGE_GOAL_MET},
+        {"speed: on the line", STAGE_TYPE_SPEED, with([](StageFacts& f) { f.lowestBallY = 280.f; }),
+         STAGE_GO_ON},
+        {"speed: below the line", STAGE_TYPE_SPEED, with([](StageFacts& f) { f.lowestBallY = 279.f; }),
+         STAGE_LOST},
+        {"rescue: two of three", STAGE_TYPE_ZHENGJIU_CHONGWU, with([](StageFacts& f) { f.petsRescued = 2; }),
+         STAGE_GO_ON},
+        {"rescue: all three", STAGE_TYPE_ZHENGJIU_CHONGWU, with([](StageFacts& f) { f.petsRescued = 3; }),
+         STAGE_GOAL_MET},
+        {"rescue: out of balls", STAGE_TYPE_ZHENGJIU_CHONGWU, outOfBalls, STAGE_LOST},
+        {"free run: going on", STAGE_TYPE_TIME_FREE, going, STAGE_GO_ON},
+        {"free run: cleared", STAGE_TYPE_TIME_FREE, with([](StageFacts& f) { f.liveBalls = 0; }), STAGE_WIN},
+        {"free run: time up", STAGE_TYPE_TIME_FREE, with([](StageFacts& f) { f.remainingTime = 0; }),
+         STAGE_WIN},
+        {"unknown kind never ends", 7, outOfBalls, STAGE_GO_ON},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StageRules::forKind(c.kind)->checkEndOfTurn(c.facts), c.verdict) << c.name;
+
+    // Where a loss leads: the continue offers for balls and time, else the lose dialog.
+    EXPECT_EQ(StageRules::forKind(STAGE_TYPE_SPRITE)->lossDialog(), StageRules::kMoreBallsDialog);
+    EXPECT_EQ(StageRules::forKind(STAGE_TYPE_ZHENGJIU_CHONGWU)->lossDialog(), StageRules::kMoreBallsDialog);
+    EXPECT_EQ(StageRules::forKind(STAGE_TYPE_TIME)->lossDialog(), StageRules::kMoreTimeDialog);
+    EXPECT_TRUE(StageRules::forKind(STAGE_TYPE_TIME)->pausesOnLoss());
+    EXPECT_EQ(StageRules::forKind(STAGE_TYPE_SPEED)->lossDialog(), StageRules::kLoseDialog);
 }

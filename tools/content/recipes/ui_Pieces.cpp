@@ -156,7 +156,7 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, Rgba base) {
     glossEllipse(cr, cx - r * 0.3, cy - r * 0.45, r * 0.5, r * 0.28, 0.7);
 }
 
-void pillButton(const Canvas& c, Rgba base, const std::string& word, double textSize) {
+void pillBody(const Canvas& c, Rgba base) {
     cairo_t* cr = c.cr();
     double w = c.width(), h = c.height();
     double r = (h - 6) / 2;
@@ -167,7 +167,12 @@ void pillButton(const Canvas& c, Rgba base, const std::string& word, double text
     fillV(cr, base.lighter(0.35), base.darker(0.1), 2);
     roundedRect(cr, 8, 4.5, w - 16, (h - 6) * 0.42, (h - 6) * 0.21);
     fillV(cr, {1, 1, 1, 0.55}, {1, 1, 1, 0.08});
-    label(cr, word, titleFontFile(), textSize, w / 2, (h - 6) / 2 + 1.5, kWhite, hex(0xFFF4D6), 2.2);
+}
+
+void pillButton(const Canvas& c, Rgba base, const std::string& word, double textSize) {
+    pillBody(c, base);
+    label(c.cr(), word, titleFontFile(), textSize, c.width() / 2.0, (c.height() - 6) / 2.0 + 1.5, kWhite,
+          hex(0xFFF4D6), 2.2);
 }
 
 void fatArrow(cairo_t* cr, double x1, double y1, double x2, double y2, double width, Rgba top, Rgba bottom,

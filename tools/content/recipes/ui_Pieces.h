@@ -44,6 +44,9 @@ void soapBubble(cairo_t* cr, double cx, double cy, double r, double rimAlpha = 0
 // A glossy round button body (pause, close) in a base colour.
 void roundButton(cairo_t* cr, double cx, double cy, double r, Rgba base);
 
+// The body of a rounded button filling the canvas: a darker lip below, the
+// lit face and a shine along its top half. Its face is (h - 6) high.
+void pillBody(const Canvas& c, Rgba base);
 // A rounded button with a lip, a shine along its top half and a word.
 void pillButton(const Canvas& c, Rgba base, const std::string& word, double textSize);
 

@@ -1,11 +1,12 @@
 // The question box and the toast every screen shares (img/plistUi1) and
-// their buttons (img/plistUi2).
+// their buttons (img/plistUi2); the end-of-play dialogs add theirs.
 #include <algorithm>
 #include <cmath>
 
 #include "AtlasWriter.h"
 #include "Canvas.h"
 #include "Recipe.h"
+#include "ui_EndDialogs.h"
 #include "ui_Pieces.h"
 
 namespace {
@@ -70,12 +71,14 @@ void drawToastBacking(const Canvas& c) {
 void buildDialogPanels(AtlasWriter& a) {
     a.draw("img/ui/djheidi.png", 440, 300, drawQuestionBox);
     a.draw("img/ui/blank.png", 96, 96, drawToastBacking);
+    addEndDialogPanels(a);
 }
 
 void buildDialogButtons(AtlasWriter& a) {
     a.draw("img/ui/menu2.png", 124, 56, [](const Canvas& c) { pillButton(c, kGo, "OK", 24); });
     a.draw("img/ui/menu16.png", 124, 56, [](const Canvas& c) { pillButton(c, kClose, "Cancel", 21); });
     a.draw("img/ui/menu12.png", 50, 50, drawCloseButton);
+    addEndDialogButtons(a);
 }
 
 }  // namespace

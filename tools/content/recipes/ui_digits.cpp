@@ -66,9 +66,14 @@ bool writeDigitStrip(const fs::path& out, int cellW, int cellH, double size, Rgb
 }  // namespace
 
 CONTENT_RECIPE(
-    "ui-digits", ({}), ({"img/num/shuzi11.png", "img/num/shuzi2.png"}), [](const content::Context& c) {
+    "ui-digits", ({}),
+    ({"img/num/shuzi11.png", "img/num/shuzi2.png", "img/num/shuzi3.png", "img/num/shuzi4.png"}),
+    [](const content::Context& c) {
         // shuzi11: white numerals for scores, counters and prices; shuzi2: gold
-        // ones for the map's coins, lives and stars.
+        // ones for the map's coins, lives and stars; shuzi3 and shuzi4: the
+        // big white and gold numbers of the end-of-play dialogs.
         return writeDigitStrip(c.out("img/num/shuzi11.png"), 18, 16, 15.5, kWhite, hex(0xFFF0C8), 1.6) &&
-               writeDigitStrip(c.out("img/num/shuzi2.png"), 19, 17, 16.5, hex(0xFFF6B0), kGoldShade, 1.7);
+               writeDigitStrip(c.out("img/num/shuzi2.png"), 19, 17, 16.5, hex(0xFFF6B0), kGoldShade, 1.7) &&
+               writeDigitStrip(c.out("img/num/shuzi3.png"), 24, 28, 25, kWhite, hex(0xFFF0C8), 2.2) &&
+               writeDigitStrip(c.out("img/num/shuzi4.png"), 40, 50, 44, hex(0xFFF6B0), kGoldShade, 3);
     });

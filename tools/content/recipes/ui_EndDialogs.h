@@ -1,0 +1,21 @@
+#pragma once
+
+// The art of the dialogs at the end of play: pause, win, lose, the continue
+// offer, the life shop and the video notices. The game loads a fixed set of
+// atlases before any dialog, so these frames join the dialog sheets drawn by
+// ui_dialogs.cpp: panels, pictures and captions the panel sheet
+// (img/plistUi1), buttons the button sheet (img/plistUi2).
+//
+// The layouts in assets/res/UI*Dialog.csb place these frames; where a layout
+// puts a widget on a panel (the title on the ribbon, a number on a plaque)
+// the frame is drawn so the widget lands where it looks right, and the
+// numbers here and in the layouts move together.
+
+#include "AtlasWriter.h"
+
+namespace ui {
+
+void addEndDialogPanels(content::AtlasWriter& a);
+void addEndDialogButtons(content::AtlasWriter& a);
+
+}  // namespace ui
