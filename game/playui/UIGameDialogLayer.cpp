@@ -22,6 +22,8 @@
 #include "game/data/XmlDataMgr.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/PopupToolsLayer.h"
+#include "game/shops/UIDialogLifeShop.h"
+#include "game/shops/UIGiftLayer.h"
 
 using namespace quill;
 
@@ -324,10 +326,13 @@ void UIGameDialogLayer::adPayCallback(Node*, void* ok) {
 }
 
 void UIGameDialogLayer::openGiftDialog(bool watched) {
-    // The notice of the video's outcome (UIGiftLayer: 10 the reward of 20
-    // coins, 9 no video) is a shops dialog that this branch does not have
-    // yet; until it is wired the outcome is only logged.
-    logDebug("UIGameDialogLayer: video %s", watched ? "watched, 20 coins" : "not available");
+    if (watched) {
+        UIGiftLayer::setAdRewards(kVideoCoins, false);
+        UIGiftLayer::setShowType(GIFT_TYPE_AD_REWARD);
+    } else {
+        UIGiftLayer::setShowType(GIFT_TYPE_NO_VIDEO);
+    }
+    if (Ref<UIGiftLayer> notice = UIGiftLayer::create()) addChild(notice, kChildDialogZOrder);
 }
 
 // --- lose -------------------------------------------------------------------
@@ -373,9 +378,7 @@ void UIGameDialogLayer::fillLoseHolders() {
 void UIGameDialogLayer::playAgain() {
     GameData* data = GameData::shared();
     if (data->pLifeNumber < kAgainLives) {
-        // The life shop opens here once the shops are wired (UIDialogLifeShop
-        // on this dialog at z-order 10); until then the press is only logged.
-        logDebug("UIGameDialogLayer: %d lives, not enough to play again", data->pLifeNumber);
+        if (Ref<UIDialogLifeShop> shop = UIDialogLifeShop::create()) addChild(shop, kChildDialogZOrder);
         return;
     }
     if (data->pLifeNumber >= kLifeRefillCap) data->pRestoreLifeStartTime = Tools::getNowTimeSec();

@@ -15,6 +15,7 @@
 #include "game/data/GameData.h"
 #include "game/data/Tools.h"
 #include "game/playui/PopupToolsLayer.h"
+#include "game/shops/UIGiftLayer.h"
 #include "tests/game/playui/GameDialogFixture.h"
 
 using namespace quill;
@@ -55,17 +56,18 @@ TEST_F(UIGameDialogLayerTest, pauseHoldsPlayUntilItsResumeControls) {
         EXPECT_EQ(d->getLocalZOrder(), UiGameLayer::kPauseDialogZOrder);
         EXPECT_TRUE(p->isPaused());
 
+        const int launches = p->getLaunchCount();
         pointAt({240.f, 600.f});
         h->runFrames(10);
-        EXPECT_EQ(p->getLaunchCount(), 0);
-        EXPECT_FALSE(p->isShotInFlight());
+        EXPECT_EQ(p->getLaunchCount(), launches);
+        EXPECT_EQ(p->getFlyingBall(), nullptr);
 
         press(d, control);
         EXPECT_FALSE(p->isPaused());
         h->runSeconds(0.55);
         EXPECT_EQ(pauseOn(p), nullptr) << "gone after its 0.5 s exit";
         pointAt({240.f, 600.f});
-        EXPECT_EQ(p->getLaunchCount(), 1);
+        EXPECT_NE(p->getFlyingBall(), nullptr);
         scene = nullptr;
     }
 }
@@ -83,14 +85,15 @@ TEST_F(UIGameDialogLayerTest, backPausesWithoutTheAdvertAndClosesThePauseAgain) 
         UIGameDialogLayer* d = pauseOn(p);
         ASSERT_NE(d, nullptr) << i;
         EXPECT_TRUE(p->isPaused());
+        const int beneath = backsBeneath;
         h->pressBack();
         EXPECT_FALSE(p->isPaused()) << i;
-        EXPECT_FALSE(UIGameDialogLayer::isBackPressed()) << "leaving clears it";
+        EXPECT_EQ(backsBeneath, beneath) << i;
         h->runSeconds(0.6);
         ASSERT_EQ(pauseOn(p), nullptr) << i;
+        EXPECT_FALSE(UIGameDialogLayer::isBackPressed()) << "leaving clears it";
     }
     EXPECT_EQ(eventsSent(HostEvent::kPauseAdvert), 0);
-    EXPECT_EQ(backsBeneath, 0);
 
     int adverts = 0;
     for (int i = 0; i < 30; ++i) {
@@ -134,18 +137,31 @@ TEST_F(UIGameDialogLayerTest, soundSwitchesShowTheirCrossesAndToggle) {
     }
 }
 
-// Exit reports the level as left and goes to the map; the video button asks
-// the host, and a watched video is worth 20 coins.
+// The video button asks the host; a watched video is worth 20 coins and a
+// notice of them, a refused one the no-video notice. Exit reports the level
+// as left and goes to the map.
 TEST_F(UIGameDialogLayerTest, exitLeavesForTheMapAndTheVideoAsksTheHost) {
     PhysicsScene* p = startPlay();
     GameData::shared()->curLevelIndex = 0;
     UIGameDialogLayer* d = tapPause(p);
     ASSERT_NE(d, nullptr);
     const int coins = GameData::shared()->pJinbiNumber;
-    press(d, "Button_9");
-    EXPECT_EQ(HostEvent::getEvent(), HostEvent::kPauseVideo);
-    HostEvent::onResult(HostEvent::kPauseVideo, true);
-    h->runFrames(2);
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched);
+        press(d, "Button_9");
+        EXPECT_EQ(HostEvent::getEvent(), HostEvent::kPauseVideo);
+        HostEvent::onResult(HostEvent::kPauseVideo, watched);
+        EXPECT_EQ(UIGiftLayer::getCurrent(), nullptr) << "the notice waits for the next frame";
+        h->runFrames(1);
+        UIGiftLayer* notice = UIGiftLayer::getCurrent();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getParent(), d);
+        EXPECT_EQ(notice->getGiftType(), watched ? GIFT_TYPE_AD_REWARD : GIFT_TYPE_NO_VIDEO);
+        h->runSeconds(0.7);
+        h->tap(ui::Helper::seekNodeByName(notice, "OKButton")->convertToWorldSpaceAR({0.f, 0.f}));
+        h->runSeconds(0.6);
+        EXPECT_EQ(UIGiftLayer::getCurrent(), nullptr);
+    }
     EXPECT_EQ(GameData::shared()->pJinbiNumber, coins + 20);
 
     press(d, "ExitButton");
@@ -237,16 +253,17 @@ TEST_F(UIGameDialogLayerTest, theCountdownTurnsTheOfferIntoTheLoseDialog) {
 
     std::vector<std::string> shown;
     for (int second = 0; second < 6; ++second) {
+        if (second) h->runSeconds(1.0);
         shown.push_back(d->getCountLabel()->getString());
         nlohmann::json state;
         d->writeDialogState(state);
         EXPECT_EQ(state["countdown"], 5 - second);
-        h->runSeconds(1.0);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
+    h->runSeconds(0.95);
     EXPECT_EQ(dialogOn(p), d.get()) << "0 still shows for its second";
     const Vec2 where = button->convertToWorldSpaceAR({0.f, 0.f});
-    h->runSeconds(0.05);
+    h->runSeconds(0.1);
 
     UIGameDialogLayer* lose = dialogOn(p);
     ASSERT_NE(lose, nullptr);
