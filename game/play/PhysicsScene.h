@@ -65,8 +65,9 @@ class Touch;
 //
 // The HUD (UiGameLayer, z-order 10) is built with the layer and shows what
 // play pushes into it. The bird keeps only its state for now (its animation
-// chain comes with the bird), and the end-of-turn check only continues play
-// (win and loss come with the stage rules).
+// chain comes with the bird). The end-of-turn check asks the stage's rules
+// whether play goes on, fails, is lost or is won, and opens the end dialogs
+// (UIGameDialogLayer, z-order 100) or runs the win sequence.
 class PhysicsScene : public quill::Layer {
 public:
     static constexpr int kLines = 100;
@@ -319,7 +320,7 @@ public:
     void actionEnterGameWinCallback();
     // The chosen bird's share added to the final score (and, in the win
     // dialog, to the coins): 0.08, 0.15, 0.25 for birds 0 to 2, else 0.
-    static float getChosenBirdCoinPer();
+    static float getBirdCoinPer(int chosenBird);
     static constexpr int kWinDialog = 201;
     void createJingLingMoveAction(quill::Vec2 visiblePosition);
     void createPetMoveAction(Ball* ball);

@@ -222,8 +222,8 @@ int PhysicsScene::getBonusLeft() const {
     return std::max(0, static_cast<int>(bonusVelocities_.size()) - static_cast<int>(bonusFired_));
 }
 
-float PhysicsScene::getChosenBirdCoinPer() {
-    switch (GameData::shared()->pChoosePet) {
+float PhysicsScene::getBirdCoinPer(int chosenBird) {
+    switch (chosenBird) {
         case 0:
             return 0.08f;
         case 1:
@@ -237,7 +237,7 @@ float PhysicsScene::getChosenBirdCoinPer() {
 
 void PhysicsScene::finishWin() {
     GameData* g = GameData::shared();
-    const float extra = static_cast<float>(scoring_.getScore()) * (1.f + getChosenBirdCoinPer());
+    const float extra = static_cast<float>(scoring_.getScore()) * (1.f + getBirdCoinPer(g->pChoosePet));
     logDebug("setWinScore()--------extraScore--%f: ", extra);
     scoring_.setScore(static_cast<int>(extra));
     if (ui_) ui_->setFenshu(scoring_.getScore());

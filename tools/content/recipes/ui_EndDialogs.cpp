@@ -143,20 +143,6 @@ void speakerMark(cairo_t* cr, double cx, double cy, double s) {
     }
 }
 
-// A burst of soft rays behind something won.
-void rays(cairo_t* cr, double cx, double cy, double r, Rgba colour, int n = 12) {
-    for (int i = 0; i < n; ++i) {
-        double a = i * 2 * kPi / n;
-        cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r, a - kPi / n * 0.45, a + kPi / n * 0.45);
-        cairo_close_path(cr);
-    }
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    addStop(g, 0, colour);
-    addStop(g, 1, colour.withAlpha(0));
-    fillWith(cr, g);
-}
-
 // --- panels ---------------------------------------------------------------------------
 
 // A dialog panel: a rounded wooden frame round a cream board, and a ribbon
@@ -434,6 +420,19 @@ void switchOff(const Canvas& c) {
 }
 
 }  // namespace
+
+void rays(cairo_t* cr, double cx, double cy, double r, Rgba colour, int n) {
+    for (int i = 0; i < n; ++i) {
+        double a = i * 2 * kPi / n;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, a - kPi / n * 0.45, a + kPi / n * 0.45);
+        cairo_close_path(cr);
+    }
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    addStop(g, 0, colour);
+    addStop(g, 1, colour.withAlpha(0));
+    fillWith(cr, g);
+}
 
 void addEndDialogPanels(AtlasWriter& a) {
     a.draw("img/ui/pausePanel.png", 380, 450, [](const Canvas& c) { panel(c, kBlue, 220); });

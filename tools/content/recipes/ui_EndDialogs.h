@@ -11,11 +11,18 @@
 // the frame is drawn so the widget lands where it looks right, and the
 // numbers here and in the layouts move together.
 
+#include <cairo.h>
+
 #include "AtlasWriter.h"
+#include "Canvas.h"
 
 namespace ui {
 
 void addEndDialogPanels(content::AtlasWriter& a);
 void addEndDialogButtons(content::AtlasWriter& a);
+
+// A burst of n soft rays round (cx, cy), fading out towards r: the shine
+// behind something won.
+void rays(cairo_t* cr, double cx, double cy, double r, content::Rgba colour, int n);
 
 }  // namespace ui
