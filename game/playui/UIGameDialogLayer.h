@@ -118,8 +118,6 @@ public:
     // first-win bonus included; the label shows them without the bonus,
     // which the first-win count-up adds on screen.
     void calcWinCoin(int stars, int score, int ballCoin, int maxContinueCleanTimes, int goldBalls);
-    // The coin share of the chosen pet (index 0..2), 0 for any other.
-    static float getPetCoinPer(int choosePet);
     void updateWinStars(float dt);
     void starParticleCallback(quill::Node* holder, int step);
     void createFirstWinLayer();

@@ -15,6 +15,7 @@
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
+#include "game/play/PhysicsScene.h"
 #include "game/playui/UIGameDialogLayer.h"
 
 using namespace quill;
@@ -95,25 +96,12 @@ void UIGameDialogLayer::setWinScore(int score) {
     if (scoreLabel_) scoreLabel_->setString(std::to_string(score));
 }
 
-float UIGameDialogLayer::getPetCoinPer(int choosePet) {
-    switch (choosePet) {
-        case 0:
-            return 0.08f;
-        case 1:
-            return 0.15f;
-        case 2:
-            return 0.25f;
-        default:
-            return 0.f;
-    }
-}
-
 void UIGameDialogLayer::calcWinCoin(int stars, int score, int ballCoin, int maxContinueCleanTimes,
                                     int goldBalls) {
     GameData* data = GameData::shared();
     const int base = data->computeCoinValue(stars, score, ballCoin, maxContinueCleanTimes);
-    const float win =
-        static_cast<float>(goldBalls) + (1.f + getPetCoinPer(data->pChoosePet)) * static_cast<float>(base);
+    const float win = static_cast<float>(goldBalls) +
+                      (1.f + PhysicsScene::getBirdCoinPer(data->pChoosePet)) * static_cast<float>(base);
     winCoin_ = win;
     const float credited = firstWinBonusDue() ? win + static_cast<float>(kFirstWinBonus) : win;
     data->appendJinbi(static_cast<int>(credited), true);
