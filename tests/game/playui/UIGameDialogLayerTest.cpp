@@ -11,10 +11,12 @@
 
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "game/app/DialogList.h"
 #include "game/app/MusicHelper.h"
 #include "game/data/GameData.h"
 #include "game/data/Tools.h"
 #include "game/playui/PopupToolsLayer.h"
+#include "game/shops/UIDialogLifeShop.h"
 #include "game/shops/UIGiftLayer.h"
 #include "tests/game/playui/GameDialogFixture.h"
 
@@ -251,6 +253,11 @@ TEST_F(UIGameDialogLayerTest, theCountdownTurnsTheOfferIntoTheLoseDialog) {
     Node* button = ui::Helper::seekNodeByName(d->getRoot(), "ContinueButton");
     ASSERT_NE(button, nullptr);
 
+    const nlohmann::json listed = DialogList::collect(h->scene());
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back()["class"], "UIGameDialogLayer") << "the state dump sees the offer on top";
+    EXPECT_EQ(listed.back()["showType"], UIGameDialogLayer::kShowContinueBalls);
+
     std::vector<std::string> shown;
     for (int second = 0; second < 6; ++second) {
         if (second) h->runSeconds(1.0);
@@ -325,7 +332,7 @@ TEST_F(UIGameDialogLayerTest, theLoseDialogMournsWithTheChosenBird) {
 
 // Again costs 5 lives and replays the level; from 30 lives or more it starts
 // the refill clock, below that it leaves it alone; below 5 lives nothing is
-// spent and play stays.
+// spent, play stays and the life shop opens.
 TEST_F(UIGameDialogLayerTest, againSpendsFiveLivesAndStartsTheRefillClockOnlyFromFull) {
     struct Case {
         int lives;
@@ -348,6 +355,10 @@ TEST_F(UIGameDialogLayerTest, againSpendsFiveLivesAndStartsTheRefillClockOnlyFro
         EXPECT_EQ(g->pRestoreLifeStartTime, c.clockStarts ? Tools::getNowTimeSec() : 12345);
         EXPECT_EQ(SceneManage::shared()->getPhysicsScene() != p, c.replays);
         EXPECT_EQ(hostCalls("onMissionBegin").size(), c.replays ? 1u : 0u);
+        int shops = 0;
+        for (const auto& child : d->getChildren())
+            shops += dynamic_cast<UIDialogLifeShop*>(child.get()) ? 1 : 0;
+        EXPECT_EQ(shops, c.replays ? 0 : 1) << "too few lives open the life shop over the dialog";
         scene = nullptr;
         h->runSeconds(1.0);
     }
