@@ -11,6 +11,7 @@
 #include "game/app/SceneManage.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/TransparentLayer.h"
+#include "game/playui/UIGameDialogLayer.h"
 
 using namespace quill;
 
@@ -108,8 +109,8 @@ bool UiGameLayer::init() {
     keyListener_ = EventListenerKeyboard::create();
     keyListener_->onKeyReleased = [this](KeyCode key, Event*) {
         if (key != KeyCode::Back || !isBackKeyAllowed()) return;
-        // Once the pause dialog exists it is told here that Back opened it
-        // (UIGameDialogLayer::setBackPressed(true)), so Back closes it again.
+        // A pause asked for with Back is not met with an advert.
+        UIGameDialogLayer::setBackPressed(true);
         menuPauseCallback(nullptr);
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
@@ -168,6 +169,7 @@ bool UiGameLayer::buildTopBar(Size visible) {
     pauseButton_ =
         pictureButton("img/game/zhanting.png", [this](Node* sender) { menuPauseCallback(sender); });
     if (!pauseButton_) return false;
+    pauseButton_->setName("Pause");  // scripted runs press it by name
     Size ps = pauseButton_->getContentSize();
     pauseButton_->setPosition(W - 5.f - ps.width / 2, H - 5.f - ps.height / 2);
     return true;
@@ -249,6 +251,7 @@ bool UiGameLayer::buildSlot(int index, int prop) {
     slot.button = pictureButton(getPropsImage(static_cast<PROPS_TYPE>(prop)),
                                 [this](Node* sender) { menuSkillCallback(sender); });
     if (!slot.bubble || !badge || !slot.plus || !slot.count || !slot.button) return false;
+    slot.button->setName("Prop" + std::to_string(index));  // by slot, for scripted runs
 
     const Vec2 at{96.f * static_cast<float>(index) + 48.f, slot.bubble->getContentSize().height / 2 + 5.f};
     slot.bubble->setPosition(at);
@@ -449,8 +452,12 @@ std::string UiGameLayer::getPropsImage(PROPS_TYPE type) {
 }
 
 void UiGameLayer::menuPauseCallback(Node*) {
-    // The pause dialog (show type 200, added here at z-order 3) is not built
-    // yet, so for now the press only pauses play; the dialog will resume it.
+    UIGameDialogLayer::setShowType(UIGameDialogLayer::kShowPause);
+    if (Ref<UIGameDialogLayer> dialog = UIGameDialogLayer::create())
+        addChild(dialog, kPauseDialogZOrder);
+    else
+        UIGameDialogLayer::setBackPressed(false);  // no dialog came to clear it
+    // The dialog resumes play when it closes.
     if (PhysicsScene* play = SceneManage::shared()->getPhysicsScene()) play->gamePause();
 }
 

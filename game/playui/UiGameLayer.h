@@ -31,6 +31,7 @@ public:
     static constexpr int kExtraSlot = 4;  // five more balls or ten more seconds
     static constexpr int kMenuZOrder = 2;
     static constexpr int kBubbleZOrder = 3;
+    static constexpr int kPauseDialogZOrder = 3;
     // The time board slides in from the right edge over this time.
     static constexpr float kTimeBoardSlideSeconds = 0.2f;
     static constexpr int kTimeBoardMoveTag = 31001;

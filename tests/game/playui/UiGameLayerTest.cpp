@@ -25,6 +25,7 @@
 #include "engine/text/BitmapFont.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
+#include "game/playui/UIGameDialogLayer.h"
 #include "game/playui/UiGameLayer.h"
 #include "tests/support/HeadlessHarness.h"
 
@@ -48,6 +49,13 @@ public:
     int pauses = 0;
     std::vector<int> skills;
 };
+
+// The pause dialog a press opened takes the whole screen; the tests of the
+// HUD's own buttons take it away again.
+void dismissPause(UiGameLayer* hud) {
+    for (const auto& child : std::vector<quill::Ref<quill::Node>>(hud->getChildren()))
+        if (dynamic_cast<UIGameDialogLayer*>(child.get())) child->removeFromParent();
+}
 
 class UiGameLayerFixture : public ::testing::Test {
 protected:
@@ -368,6 +376,7 @@ TEST_F(UiGameLayerFixture, buttonsReachTheirEntryPointsUntilTheMenuIsDisabled) {
     auto tapOn = [&](Node* n) { h->tap(centreOf(n)); };
 
     tapOn(hud->getPauseButton());
+    dismissPause(hud);
     for (int slot = 0; slot < 5; ++slot) tapOn(hud->getPropButton(slot));
     EXPECT_EQ(hud->pauses, 1);
     EXPECT_EQ(hud->skills, (std::vector<int>{0, 2, 3, 4}));
@@ -413,6 +422,7 @@ TEST_F(UiGameLayerFixture, backOpensPauseOnlyWhenNothingElseHasTheScreen) {
     ASSERT_TRUE(hud);
     h->pressBack();
     EXPECT_EQ(hud->pauses, 1);
+    dismissPause(hud);
     h->pressKey(KeyCode::Menu);
     EXPECT_EQ(hud->pauses, 1) << "other keys do nothing";
 
@@ -434,6 +444,7 @@ TEST_F(UiGameLayerFixture, backOpensPauseOnlyWhenNothingElseHasTheScreen) {
     spot->setVisible(false);
     h->pressBack();
     EXPECT_EQ(hud->pauses, 2) << "a hidden spotlight does not count";
+    dismissPause(hud);
     spot->removeFromParent();
     h->pressBack();
     EXPECT_EQ(hud->pauses, 3);
