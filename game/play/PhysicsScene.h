@@ -41,6 +41,7 @@ namespace quill {
 class PhysicsContact;
 class Touch;
 }  // namespace quill
+class UIGameDialogLayer;
 
 // The play layer: the board of 100 lines x 12 lists, the ball layer that
 // draws it, the level it came from, and the turn's matching and falling.
@@ -388,7 +389,9 @@ private:
     // Play ends without a win: the HUD goes quiet and the dialog opens a second later.
     void failLevel(int dialogType, bool birdDies);
     void actionToGameEndOrContinue(int dialogType, bool birdDies);
-    void openEndDialog(int dialogType);
+    // The end dialog of that show type on this layer; null (logged) when it cannot be made.
+    // may be dropped: the layer owns the dialog; the win uses the pointer to give it the score.
+    UIGameDialogLayer* openEndDialog(int dialogType);
     void continuePlay();
     void startWinSequence();
     void checkBonusPhase();

@@ -15,6 +15,7 @@
 #include "game/data/GameData.h"
 #include "game/data/Tools.h"
 #include "game/play/PhysicsScene.h"
+#include "game/playui/UIGameDialogLayer.h"
 
 using namespace quill;
 
@@ -87,9 +88,16 @@ void PhysicsScene::actionToGameEndOrContinue(int dialogType, bool birdDies) {
     openEndDialog(dialogType);
 }
 
-void PhysicsScene::openEndDialog(int dialogType) {
+UIGameDialogLayer* PhysicsScene::openEndDialog(int dialogType) {
     endDialogType_ = dialogType;
-    logDebug("play: end dialog %d", dialogType);
+    UIGameDialogLayer::setShowType(dialogType);
+    Ref<UIGameDialogLayer> dialog = UIGameDialogLayer::create();
+    if (!dialog) {
+        log("play: end dialog %d could not be made; play stays over", dialogType);
+        return nullptr;
+    }
+    addChild(dialog, kEndDialogZ);
+    return dialog.get();
 }
 
 void PhysicsScene::continuePlay() {
@@ -264,5 +272,9 @@ void PhysicsScene::actionEnterGameWinCallback() {
             g->pUnlockLevel = std::min(g->curLevelIndex + 1, GameData::kMaxLevelIndex);
         LotuseedCallJava::onMissionEnd(g->curLevelIndex + 1);
     }
-    openEndDialog(kWinDialog);
+    if (UIGameDialogLayer* dialog = openEndDialog(kWinDialog)) {
+        dialog->setWinScore(scoring_.getScore());
+        dialog->calcWinCoin(g->winStars, scoring_.getScore(), g->ballCoin, g->maxContinueCleanTimes,
+                            scoring_.getCoinsCollected());
+    }
 }

@@ -9,7 +9,7 @@
 
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/core/Director.h"
-#include "tests/game/play/ShootFixture.h"
+#include "tests/game/playui/GameDialogFixture.h"
 
 using namespace playtest;
 using quill::Vec2;
@@ -31,7 +31,7 @@ std::vector<Cell> column(int lowest, int colour = 1) {
     return cells;
 }
 
-struct EndOfPlayTest : ShootFixture {
+struct EndOfPlayTest : dialogtest::GameDialogFixture {
     int effectsPlayed(const std::string& path) const {
         int n = 0;
         for (const auto& call : audio->callsNamed("playEffect"))
@@ -53,8 +53,6 @@ struct EndOfPlayTest : ShootFixture {
 }  // namespace
 
 TEST_F(EndOfPlayTest, aWinFiresOneBonusBallPerBallLeftPlusTheReadyOneAndPaysForIt) {
-    // The end of a level is reported to the host's analytics, absent here.
-    auto noHost = quill::test::ExpectLog::allowed("host calls: no host");
     GameData* g = GameData::shared();
     PhysicsScene* p = startLevel(levelWithLauncher(STAGE_TYPE_SPRITE, spriteRow(), {2, 3, 2, 3}, 5));
     // Two dealt of five: three left, the HUD counting the ready ball too.
@@ -83,6 +81,10 @@ TEST_F(EndOfPlayTest, aWinFiresOneBonusBallPerBallLeftPlusTheReadyOneAndPaysForI
     EXPECT_EQ(p->getBonusLeft(), 0);
     EXPECT_FALSE(p->isBonusPhase());
     EXPECT_EQ(p->getEndDialogType(), PhysicsScene::kWinDialog);
+    UIGameDialogLayer* win = dialogOn(p);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->getShowType(), UIGameDialogLayer::kShowWin);
+    EXPECT_EQ(hostCalls("onMissionEnd"), (std::vector<std::vector<std::string>>{{"1"}}));
 
     // The final score carries the first bird's 8 %, and it is what is saved.
     const int final = static_cast<int>(static_cast<float>(beforeBonus + 400) * 1.08f);
@@ -105,6 +107,8 @@ TEST_F(EndOfPlayTest, theGoalMetWithoutAStarFailsASecondLater) {
     EXPECT_EQ(p->getEndDialogType(), 0);
     runSeconds(0.2f);
     EXPECT_EQ(p->getEndDialogType(), StageRules::kLoseDialog);
+    ASSERT_NE(dialogOn(p), nullptr);
+    EXPECT_EQ(dialogOn(p)->getShowType(), UIGameDialogLayer::kShowLose);
     EXPECT_EQ(p->getNiaoSpineType(), MIAO_SPINE_DIE);
     EXPECT_EQ(g->searchStageInfoByNum(0).stars, 0);
     EXPECT_EQ(g->pUnlockLevel, 0);
@@ -134,11 +138,11 @@ TEST_F(EndOfPlayTest, theClockStartsAtTheFirstShotAPauseDoesNotCountAndTheOfferG
     EXPECT_TRUE(p->isPaused());
     EXPECT_NE(p->getNiaoSpineType(), MIAO_SPINE_DIE);
 
-    // Taken: ten more seconds and the next shot.
-    p->gameResume();
-    p->addExtraSeconds(10);
-    p->setGameOver(false);
+    // Taken for 200 coins: ten more seconds and the next shot.
     runSeconds(0.5f);
+    press(dialogOn(p), "ContinueButton");
+    runSeconds(0.6f);
+    EXPECT_EQ(GameData::shared()->pJinbiNumber, 0);
     EXPECT_FALSE(p->isGameOver());
     EXPECT_TRUE(p->getUiGameLayer()->getMenu()->isEnabled());
     ASSERT_TRUE(p->getLoadedBall());
