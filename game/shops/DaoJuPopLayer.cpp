@@ -140,7 +140,9 @@ void DaoJuPopLayer::buildTexts(PROPS_TYPE type, float bw, float bh) {
                                                TextHAlignment::Left, TextVAlignment::Top)) {
         desc->setAnchorPoint({0.f, 1.f});
         desc->setScale(0.7f);
-        desc->setPosition(bw / 2 + 10, bh / 2 - 32);
+        // The description hangs from under the title: lower down, between
+        // the total and the warning, the confirm button would cover it.
+        desc->setPosition(bw / 2 + 10, bh - 50);
         background_->addChild(desc);
     }
     if (Ref<Label> warning = Label::createWithTTF(text(kTextNoCoin, XmlDataMgr::kBuyInfo), kFont, 22)) {
