@@ -4,8 +4,6 @@
 #include <string>
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Menu.h"
@@ -15,6 +13,7 @@
 #include "game/play/PhysicsScene.h"
 #include "game/playui/DialogAnimation.h"
 #include "game/playui/PopupToolsLayer.h"
+#include "game/shops/ModalInput.h"
 
 using namespace quill;
 
@@ -127,7 +126,7 @@ bool DaoJuPopLayer::init(PROPS_TYPE type, int currency, int price, bool badge) {
     buildTexts(type, bw, bh);
     buildButtons(quantityPanel.get(), bw, bh);
     refresh();
-    takeAllTouchesAndBack();
+    ModalInput::takeTouchesAndBack(this, [this] { menuExitCallback(nullptr); });
     return true;
 }
 
@@ -175,27 +174,6 @@ void DaoJuPopLayer::buildButtons(Sprite* quantityPanel, float bw, float bh) {
         if (item) menu->addChild(Ref<Node>(item));
     menu->setPosition(0.f, 0.f);
     background_->addChild(menu, 2);
-}
-
-void DaoJuPopLayer::takeAllTouchesAndBack() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    events->addEventListenerWithSceneGraphPriority(touches, this);
-
-    // The HUD, the level info dialog or the shop beneath would act on the
-    // same press.
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [](KeyCode code, Event* event) {
-        if (code == KeyCode::Back) event->stopPropagation();
-    };
-    keys->onKeyReleased = [this](KeyCode code, Event* event) {
-        if (code != KeyCode::Back) return;
-        event->stopPropagation();
-        menuExitCallback(nullptr);
-    };
-    events->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
 void DaoJuPopLayer::onEnter() {

@@ -87,7 +87,6 @@ private:
     // Origin 1 hands play back; the others have no play to resume.
     void resumePlay() const;
     void showToastOnParent(int textIndex) const;
-    void takeAllTouchesAndBack();
 
     static ShopFactory s_shopFactory;
 
