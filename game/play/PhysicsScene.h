@@ -319,9 +319,6 @@ public:
     // The final score, the stage record, the win dialog and the lives.
     void saveStageInfo(int levelIndex, int score, int stars);
     void actionEnterGameWinCallback();
-    // The chosen bird's share added to the final score (and, in the win
-    // dialog, to the coins): 0.08, 0.15, 0.25 for birds 0 to 2, else 0.
-    static float getBirdCoinPer(int chosenBird);
     static constexpr int kWinDialog = 201;
     void createJingLingMoveAction(quill::Vec2 visiblePosition);
     void createPetMoveAction(Ball* ball);

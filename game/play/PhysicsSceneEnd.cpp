@@ -14,6 +14,7 @@
 #include "game/app/MusicHelper.h"
 #include "game/data/GameData.h"
 #include "game/data/Tools.h"
+#include "game/pets/BasePet.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/UIGameDialogLayer.h"
 
@@ -249,22 +250,10 @@ int PhysicsScene::getBonusLeft() const {
     return std::max(0, static_cast<int>(bonusVelocities_.size()) - static_cast<int>(bonusFired_));
 }
 
-float PhysicsScene::getBirdCoinPer(int chosenBird) {
-    switch (chosenBird) {
-        case 0:
-            return 0.08f;
-        case 1:
-            return 0.15f;
-        case 2:
-            return 0.25f;
-        default:
-            return 0.f;
-    }
-}
-
 void PhysicsScene::finishWin() {
     GameData* g = GameData::shared();
-    const float extra = static_cast<float>(scoring_.getScore()) * (1.f + getBirdCoinPer(g->pChoosePet));
+    const float extra =
+        static_cast<float>(scoring_.getScore()) * (1.f + BasePet::getChoosePetCoinPer(g->pChoosePet));
     logDebug("setWinScore()--------extraScore--%f: ", extra);
     scoring_.setScore(static_cast<int>(extra));
     if (ui_) ui_->setFenshu(scoring_.getScore());

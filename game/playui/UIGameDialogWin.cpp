@@ -15,6 +15,7 @@
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
+#include "game/pets/BasePet.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/UIGameDialogLayer.h"
 
@@ -101,7 +102,7 @@ void UIGameDialogLayer::calcWinCoin(int stars, int score, int ballCoin, int maxC
     GameData* data = GameData::shared();
     const int base = data->computeCoinValue(stars, score, ballCoin, maxContinueCleanTimes);
     const float win = static_cast<float>(goldBalls) +
-                      (1.f + PhysicsScene::getBirdCoinPer(data->pChoosePet)) * static_cast<float>(base);
+                      (1.f + BasePet::getChoosePetCoinPer(data->pChoosePet)) * static_cast<float>(base);
     winCoin_ = win;
     const float credited = firstWinBonusDue() ? win + static_cast<float>(kFirstWinBonus) : win;
     data->appendJinbi(static_cast<int>(credited), true);

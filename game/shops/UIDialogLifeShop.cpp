@@ -3,9 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -17,6 +14,7 @@
 #include "game/data/UserExchangeData.h"
 #include "game/data/XmlDataMgr.h"
 #include "game/playui/PopupToolsLayer.h"
+#include "game/shops/ModalInput.h"
 #include "game/shops/UIGiftLayer.h"
 
 using namespace quill;
@@ -57,21 +55,9 @@ bool UIDialogLifeShop::init() {
     createGrayLayer();
     scheduleUpdate();
 
-    takeAllTouches(this);
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-
     // Back is the shop's own while it is open: the map or the play dialog
     // beneath would otherwise act on the same press.
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [](KeyCode code, Event* event) {
-        if (code == KeyCode::Back) event->stopPropagation();
-    };
-    keys->onKeyReleased = [this](KeyCode code, Event* event) {
-        if (code != KeyCode::Back) return;
-        event->stopPropagation();
-        layerDisappear(kDuration);
-    };
-    events->addEventListenerWithSceneGraphPriority(keys, this);
+    ModalInput::takeTouchesAndBack(this, [this] { layerDisappear(kDuration); });
 
     layerAppear(kDuration);
     return true;

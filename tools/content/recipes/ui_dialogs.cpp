@@ -8,6 +8,7 @@
 #include "Recipe.h"
 #include "ui_EndDialogs.h"
 #include "ui_Pieces.h"
+#include "ui_PropsPopup.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void buildDialogPanels(AtlasWriter& a) {
     a.draw("img/ui/djheidi.png", 440, 300, drawQuestionBox);
     a.draw("img/ui/blank.png", 96, 96, drawToastBacking);
     addEndDialogPanels(a);
+    addPropsPopupPictures(a);
 }
 
 void buildDialogButtons(AtlasWriter& a) {
@@ -79,6 +81,7 @@ void buildDialogButtons(AtlasWriter& a) {
     a.draw("img/ui/menu16.png", 124, 56, [](const Canvas& c) { pillButton(c, kClose, "Cancel", 21); });
     a.draw("img/ui/menu12.png", 50, 50, drawCloseButton);
     addEndDialogButtons(a);
+    addPropsPopupButtons(a);
 }
 
 }  // namespace
