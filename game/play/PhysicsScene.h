@@ -428,6 +428,10 @@ private:
     void dealNextBall();
     // Play ends without a win: the HUD goes quiet and the dialog opens a second later.
     void failLevel(int dialogType, bool birdDies);
+    // The goal is met: a win with a star, else a failure, once the turn has scored.
+    void judgeGoalMet();
+    // No ball of the turn is still bursting or falling.
+    bool isTurnSettled() const;
     void actionToGameEndOrContinue(int dialogType, bool birdDies);
     // The end dialog of that show type on this layer; null (logged) when it cannot be made.
     // may be dropped: the layer owns the dialog; the win uses the pointer to give it the score.

@@ -27,6 +27,7 @@ constexpr float kBonusCheckSeconds = 1.f;
 constexpr float kBonusBallGap = 0.03f;
 constexpr float kLauncherShrinkSeconds = 0.2f;
 constexpr int kEndDialogZ = 100;
+constexpr float kSettleCheckSeconds = 0.1f;
 
 }  // namespace
 
@@ -43,12 +44,12 @@ void PhysicsScene::checkGameEnd(bool newBall) {
         case STAGE_GO_ON:
             break;
         case STAGE_GOAL_MET:
-            if (GameData::shared()->winStars >= 1) {
-                startWinSequence();
-                return;
-            }
-            failLevel(StageRules::kLoseDialog, true);
-            break;
+            // The stars are judged once the turn's bursts and falls have
+            // scored: the shot that meets the goal often earns the star too.
+            turn_.end(true);
+            if (ui_) ui_->setMenuEnabled(false);
+            schedule([this](float) { judgeGoalMet(); }, kSettleCheckSeconds, "judgeGoal");
+            return;
         case STAGE_LOST:
             failLevel(rules_->lossDialog(), rules_->lossDialog() == StageRules::kLoseDialog);
             break;
@@ -69,6 +70,24 @@ void PhysicsScene::dealNextBall() {
         creatReadyBall();
     }
     if (!ended) turn_.aim();
+}
+
+void PhysicsScene::judgeGoalMet() {
+    if (!isTurnSettled()) return;
+    unschedule("judgeGoal");
+    if (GameData::shared()->winStars >= 1) {
+        startWinSequence();
+    } else {
+        failLevel(StageRules::kLoseDialog, true);
+    }
+}
+
+bool PhysicsScene::isTurnSettled() const {
+    if (!falling_.empty()) return false;
+    for (const auto& row : board_)
+        for (const Ref<Ball>& b : row)
+            if (b && b->removing) return false;
+    return true;
 }
 
 // --- failing and losing ---------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/platform/Log.h"
 
 using namespace quill;
@@ -77,4 +79,11 @@ Vec2 DialogAnimation::laidOutPosition(Node* node) {
         if (p.node == node) return p.position;
     placed_.push_back(Placed{node, node == dialog_ ? nullptr : Ref<Node>(node), node->getPosition()});
     return node->getPosition();
+}
+
+void DialogAnimation::takeAllTouches(Node* dialog) {
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, dialog);
 }

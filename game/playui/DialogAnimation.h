@@ -69,6 +69,10 @@ public:
     // Removes the node (the dialog) from its parent, with cleanup.
     virtual void removeCallBack(quill::Node* node);
 
+    // A modal dialog takes every touch (one by one, swallowed), so nothing
+    // beneath it can be touched while it is shown.
+    static void takeAllTouches(quill::Node* dialog);
+
 protected:
     quill::Node* getDialog() const { return dialog_; }
 

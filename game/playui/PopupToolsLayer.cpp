@@ -11,6 +11,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/platform/Log.h"
 #include "engine/sprites/Sprite.h"
+#include "game/playui/DialogAnimation.h"
 
 using namespace quill;
 
@@ -133,10 +134,7 @@ Ref<ui::Button> PopupToolsLayer::makeButton(const std::string& frame, int tag) {
 }
 
 void PopupToolsLayer::takeAllTouches() {
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    DialogAnimation::takeAllTouches(this);
 }
 
 bool PopupToolsLayer::initQuestionBox() {

@@ -93,10 +93,7 @@ bool UIGameDialogLayer::init() {
 
     createGrayLayer();
     scheduleUpdate();
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    takeAllTouches(this);
     layerAppear(kDuration);
 
     keys_ = EventListenerKeyboard::create();

@@ -57,11 +57,8 @@ bool UIDialogLifeShop::init() {
     createGrayLayer();
     scheduleUpdate();
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
+    takeAllTouches(this);
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    events->addEventListenerWithSceneGraphPriority(touches, this);
 
     // Back is the shop's own while it is open: the map or the play dialog
     // beneath would otherwise act on the same press.

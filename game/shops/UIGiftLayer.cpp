@@ -106,10 +106,7 @@ bool UIGiftLayer::init() {
 
     createGrayLayer();
     scheduleUpdate();
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    takeAllTouches(this);
     layerAppear(kDuration);
     return true;
 }

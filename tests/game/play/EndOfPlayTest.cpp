@@ -64,9 +64,10 @@ TEST_F(EndOfPlayTest, aWinFiresOneBonusBallPerBallLeftPlusTheReadyOneAndPaysForI
 
     land(p, BALL_COLOR_1, 1, 0);
     EXPECT_TRUE(p->isGameOver());
-    EXPECT_EQ(p->getTurnState(), TURN_WON);
     EXPECT_FALSE(p->getUiGameLayer()->getMenu()->isEnabled());
-    EXPECT_EQ(p->getNiaoSpineType(), MIAO_SPINE_WIN);
+    // The win sequence starts once the turn's bursts have scored.
+    ASSERT_TRUE(runUntil([&] { return p->getNiaoSpineType() == MIAO_SPINE_WIN; }, 3));
+    EXPECT_EQ(p->getTurnState(), TURN_WON);
     EXPECT_EQ(g->ballCoin, 3);
     EXPECT_EQ(p->getBonusLeft(), 4);
 
@@ -96,13 +97,15 @@ TEST_F(EndOfPlayTest, aWinFiresOneBonusBallPerBallLeftPlusTheReadyOneAndPaysForI
     EXPECT_EQ(g->pLifeNumber, lives + 5);
 }
 
-TEST_F(EndOfPlayTest, theGoalMetWithoutAStarFailsASecondLater) {
+TEST_F(EndOfPlayTest, theGoalMetWithoutAStarFailsASecondAfterTheTurnHasScored) {
     GameData* g = GameData::shared();
     PhysicsScene* p = startLevel(levelWithLauncher(STAGE_TYPE_SPRITE, spriteRow(), {2, 3, 2, 3}, 5));
     land(p, BALL_COLOR_1, 1, 0);
-    ASSERT_EQ(g->winStars, 0);
-    EXPECT_EQ(p->getTurnState(), TURN_LOST);
+    EXPECT_TRUE(p->isGameOver());
     EXPECT_FALSE(p->getUiGameLayer()->getMenu()->isEnabled());
+    // Judged once the seven balls have burst: 35 points, no star.
+    ASSERT_TRUE(runUntil([&] { return p->getTurnState() == TURN_LOST; }, 3));
+    EXPECT_EQ(g->winStars, 0);
     runSeconds(0.9f);
     EXPECT_EQ(p->getEndDialogType(), 0);
     runSeconds(0.2f);
@@ -112,6 +115,20 @@ TEST_F(EndOfPlayTest, theGoalMetWithoutAStarFailsASecondLater) {
     EXPECT_EQ(p->getNiaoSpineType(), MIAO_SPINE_DIE);
     EXPECT_EQ(g->searchStageInfoByNum(0).stars, 0);
     EXPECT_EQ(g->pUnlockLevel, 0);
+}
+
+TEST_F(EndOfPlayTest, theBallsThatFallWithTheLastSpriteEarnItsStars) {
+    // Thirty-three balls hang from the sprite row only: freeing the sprites
+    // drops them all, 100 points each, after the goal is already met.
+    std::vector<Cell> cells = spriteRow();
+    for (int l = 1; l <= 6; ++l)
+        for (int c = 0; c < (l % 2 ? 5 : 6); ++c) cells.push_back({2 + (l + c) % 4, 0, l, c});
+    PhysicsScene* p = startLevel(levelWithLauncher(STAGE_TYPE_SPRITE, cells, {2, 3, 2, 3}, 5));
+    ASSERT_LT(p->getScore(), p->getStarScore(1));
+    land(p, BALL_COLOR_1, 0, 6);
+    ASSERT_TRUE(runUntil([&] { return p->getEndDialogType() != 0; }, 15));
+    EXPECT_EQ(p->getEndDialogType(), PhysicsScene::kWinDialog);
+    EXPECT_EQ(GameData::shared()->winStars, 3);
 }
 
 TEST_F(EndOfPlayTest, theClockStartsAtTheFirstShotAPauseDoesNotCountAndTheOfferGivesTenSeconds) {
