@@ -150,6 +150,14 @@ void Ball::addChildren(int addType) {
     }
 }
 
+void Ball::takeColour(BALL_TYPE colour) {
+    type_ = colour;
+    setSpriteFrame(getBallImg(colour));
+    if (skill_) skill_->removeFromParent();
+    skill_ = nullptr;
+    detached = true;
+}
+
 void Ball::setAddType(int addType) {
     if (ice_) ice_->setVisible(false);
     if (fog_) fog_->setVisible(false);

@@ -51,6 +51,9 @@ public:
     // Shows the cover of the new value (1 ice, 2 fog) and hides the other;
     // clearing a fog cover also takes its drifting particles away for good.
     void setAddType(int addType);
+    // A rainbow ball takes its colour as it lands: the colour's picture, no
+    // more rainbow, and it leaves any batch (it is drawn by the layer).
+    void takeColour(BALL_TYPE colour);
     // Made with a cover: such a ball is drawn by the ball layer itself, since
     // its children differ from the plain balls of its colour's batch.
     bool isCreatedWithCover() const { return createdWithCover_; }

@@ -126,7 +126,7 @@ bool PhysicsScene::init(PhysicsWorld* world) {
     };
     touches->onTouchMoved = [this](Touch* t, Event*) { onTouchMove(t->getLocation()); };
     touches->onTouchEnded = [this](Touch* t, Event*) { onTouchUp(t->getLocation()); };
-    touches->onTouchCancelled = [this](Touch* t, Event*) { onTouchUp(t->getLocation()); };
+    touches->onTouchCancelled = [this](Touch*, Event*) { onTouchCancel(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     // The map's level background; the map's own MapLayer is not part of play
@@ -389,6 +389,8 @@ void PhysicsScene::writeState(nlohmann::json& out) const {
     out["gameType"] = chapter_.leixingtype;
     out["remainingTime"] = clock_.getRemainingTime();
     out["birdState"] = launcherBird_.getState();
+    out["birdAnimation"] = getBirdAnimation();
+    out["rainbowColour"] = rainbowColour_;
     out["rageBar"] = rageBar_ != nullptr;
     out["guideTip"] = guideTip_ != nullptr;
     out["rageTip"] = rageTip_ != nullptr;

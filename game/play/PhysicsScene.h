@@ -65,8 +65,8 @@ class UIGameDialogLayer;
 // and deals the next.
 //
 // The HUD (UiGameLayer, z-order 10) is built with the layer and shows what
-// play pushes into it. The bird keeps only its state for now (its animation
-// chain comes with the bird). The end-of-turn check asks the stage's rules
+// play pushes into it. The bird beside the slingshot plays one animation per
+// state and moves to the next state when it completes. The end-of-turn check asks the stage's rules
 // whether play goes on, fails, is lost or is won, and opens the end dialogs
 // (UIGameDialogLayer, z-order 100) or runs the win sequence.
 class PhysicsScene : public quill::Layer {
@@ -214,19 +214,35 @@ public:
     void chooseGuide();
     // The spotlight of the aim, swap or bomb tip while it is shown.
     TransparentLayer* getGuideTip() const { return guideTip_.get(); }
-    // Removes the aim, swap or bomb tip (its hand goes with it).
+    GUIDE_TIP_KIND getGuideTipKind() const { return guide_.getShownTip(); }
+    // The aim, swap or bomb tip goes: it lets touches through at once and
+    // fades out with its hand over 0.2 s.
     void removeGuideTip();
     TransparentLayer* getRageTip() const { return rageTip_.get(); }
+    // A tip on its way out carries this tag: it no longer counts as shown.
+    static constexpr int kTagFadingTip = 0x7117;
+    static constexpr float kTipFadeSeconds = 0.2f;
 
-    // --- bird (a stand-in keeping the state until the bird is built) -----------------------
+    // --- bird ----------------------------------------------------------------------------------
+    // Stores the state and plays its animation on the bird's track; values
+    // past the last state change nothing.
     void setNiaoSpineType(MIAO_SPINE_TYPE state);
     MIAO_SPINE_TYPE getNiaoSpineType() const { return launcherBird_.getState(); }
     bool getNiaoSpineTypeIsLock() const;
+    void actionToChangeNiaoSpineType(quill::Node* node, void* data);
+    // The animation the bird plays now, "" when it has no skeleton.
+    std::string getBirdAnimation() const;
+    quill::SkeletonAnimation* getBird() const { return bird_.get(); }
+    // The aura behind the bird while its rage ball waits.
+    quill::SkeletonAnimation* getRageEffect() const { return rageEffect_.get(); }
 
     // --- aiming and the slingshot ----------------------------------------------------------
     void onTouchDown(quill::Vec2 location);
     void onTouchMove(quill::Vec2 location);
     void onTouchUp(quill::Vec2 location);
+    // The system took the touch (or the window lost it): the aim is dropped
+    // and nothing is fired.
+    void onTouchCancel();
     void setTouchReadBallPos(quill::Vec2 p);
     void setAimImage(Ball* ball);
     static int getMoveRotation(int, int, int cx, int sy);
@@ -272,6 +288,16 @@ public:
     MapAtt getShootBallPosition(Ball* flying, Ball* hit) const;
     // Destroy one board ball with its burst and points.
     void contactNormalBallSkill1(Ball* ball);
+    // The landed same-colour ball strikes every active ball of the type it
+    // touched, 0.02 s apart, then goes itself.
+    void contactNormalBallSkill3(Ball* ball);
+    // The landed row ball clears the line it touched, then goes itself.
+    void contactNormalBallSkill4(Ball* ball);
+    // The rainbow's contact: it keeps the colour of a ball of 1 to 5 it
+    // touched and snaps beside it.
+    void contactNormalBallSkill5(Ball* flying, Ball* hit);
+    // The colour the rainbow in flight will take; 0 while none is set.
+    int getRainbowColour() const { return rainbowColour_; }
     // What firing does to the board: marks of the last turn cleared, every
     // ball matchable again, bodies on for the visible lines only.
     void prepareBoardForShot();
@@ -362,6 +388,20 @@ private:
     void createFallBall(Ball* ball);
     void fallBallBurst(int serial);
     void releaseBomb(std::size_t index);
+    // The special balls' landing effects.
+    void explodeBomb(Ball* bomb);
+    void rainbowTakesColour(Ball* ball);
+    // Marked removing now, destroyed after the delay unless it has left the board.
+    void destroyAfter(Ball* ball, float seconds);
+    // A one-shot skeleton in the ball layer, removed after a second.
+    void playSkillEffect(const char* skeleton, const char* animation, quill::Vec2 at);
+    // The bird's chain: what follows a state whose animation completed.
+    void birdAnimationDone(MIAO_SPINE_TYPE finished);
+    void loadRageBall();
+    void rageBallStruck();
+    // The tip stops taking touches at once and fades out.
+    void fadeAwayTip(quill::Ref<TransparentLayer> tip);
+    void dismissRageTip();
     bool onContactBegin(quill::PhysicsContact& contact);
     bool contactShotWithCeiling(Ball* flying);
     // A shot with no place on the board: it goes, and the turn ends with
@@ -435,6 +475,7 @@ private:
     quill::Ref<quill::SkeletonAnimation> rageBar_;
     quill::Ref<quill::SkeletonAnimation> rageEffect_;
     quill::Ref<quill::SkeletonAnimation> bird_;
+    quill::Ref<quill::TrackEntry> birdEntry_;  // the state's animation playing now
     quill::Ref<quill::Sprite> speedLine_;
     quill::Ref<quill::Sprite> speedShine_;
     quill::Ref<TransparentLayer> guideTip_;
@@ -464,6 +505,7 @@ private:
     quill::Ref<Ball> flying_;
     int hitLine_ = 0;
     int hitType_ = 0;
+    int rainbowColour_ = 0;
 
     StageProgress progress_;
 

@@ -77,33 +77,6 @@ void PhysicsScene::buildDecorations() {
     }
 }
 
-void PhysicsScene::buildBird() {
-    // The birds come with the pet downloads, so they live in the writable
-    // directory like the level files.
-    int bird = GameData::shared()->pChoosePet;
-    if (bird < 0 || bird > 2) {
-        log("play: chosen bird %d is not one of the three; the first one sits on the launcher", bird);
-        bird = 0;
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, "niao00%d", bird + 1);
-    const std::string base = FileUtils::getInstance()->getWritablePath() + "spine/" + name;
-    if (!FileUtils::getInstance()->isFileExist(base + ".json")) {
-        log("play: no bird skeleton %s.json in the writable directory; the launcher has no bird", name);
-    } else {
-        bird_ = SkeletonAnimation::createWithFiles(base + ".json", base + ".atlas", 1.f);
-    }
-    if (bird_) {
-        bird_->setPosition(kBirdX, kBirdY);
-        bird_->setTimeScale(1.f);
-        // Its states only change a number for now; it jumps in and stands.
-        bird_->setAnimation(0, "jump", false);
-        bird_->addAnimation(0, "stand", true);
-        addChild(bird_, 2);
-    }
-    setNiaoSpineType(MIAO_SPINE_JUMP);
-}
-
 // --- scene ----------------------------------------------------------------------------------------
 
 void PhysicsScene::onEnter() {
@@ -253,8 +226,24 @@ Ref<TransparentLayer> PhysicsScene::makeTip(Rect hole, int firstTip, int secondT
     return tip;
 }
 
+void PhysicsScene::fadeAwayTip(Ref<TransparentLayer> tip) {
+    if (!tip) return;
+    tip->setTag(kTagFadingTip);
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    // Everything on it fades with it, and nothing on it takes another touch.
+    std::vector<Node*> pending{tip.get()};
+    while (!pending.empty()) {
+        Node* n = pending.back();
+        pending.pop_back();
+        events->removeEventListenersForTarget(n);
+        n->setCascadeOpacityEnabled(true);
+        for (const Ref<Node>& child : n->getChildren()) pending.push_back(child.get());
+    }
+    tip->runAction(Sequence::create(FadeOut::create(kTipFadeSeconds), RemoveSelf::create()));
+}
+
 void PhysicsScene::removeGuideTip() {
-    if (guideTip_) guideTip_->removeFromParent();
+    fadeAwayTip(guideTip_);
     guideTip_ = nullptr;
     guide_.dismiss();
 }
@@ -308,7 +297,9 @@ void PhysicsScene::chooseGuide() {
                 if (Ref<Sprite> hand = pulsingHand({200.f, 100.f})) guideTip_->addChild(hand, 11);
             break;
         case GUIDE_TIP_BOMB:
-            g->appendSkillItem(kBombProp, 1);
+            // One bomb to learn with. A player who left before using it
+            // still has it, and coming back must not pile up more.
+            if (g->getSkillItemCount(kBombProp) < 1) g->appendSkillItem(kBombProp, 1);
             guideTip_ = makeTip({5.f, 5.f, 80.f, 80.f}, 10, -1, {120.f, 115.f}, {}, true);
             if (guideTip_)
                 if (Ref<Sprite> hand = pulsingHand({80.f, 20.f})) guideTip_->addChild(hand, 11);

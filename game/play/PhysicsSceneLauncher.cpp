@@ -149,13 +149,3 @@ int PhysicsScene::getReadBallType() const {
 int PhysicsScene::getReadyBallType() const {
     return launcher_.getReadyType();
 }
-
-// --- the bird ----------------------------------------------------------------------------
-
-void PhysicsScene::setNiaoSpineType(MIAO_SPINE_TYPE state) {
-    launcherBird_.setState(state);
-}
-
-bool PhysicsScene::getNiaoSpineTypeIsLock() const {
-    return launcherBird_.isLocked();
-}

@@ -87,6 +87,7 @@ void PhysicsScene::callbackND2(Ball* ball) {
     if (!isCellOnBoard(line, list) || (board_[line][list] && board_[line][list] != ball)) {
         log("play: no free cell at line %d, list %d for the shot; it is dropped", line, list);
         if (ball == flying_) flying_ = nullptr;
+        rainbowColour_ = 0;
         if (ball->getParent()) ball->removeFromParent();
         checkGameEnd(true);
         return;
@@ -95,15 +96,26 @@ void PhysicsScene::callbackND2(Ball* ball) {
     ball->cellPos = getLineListPosition(line, list);
     giveBoardBody(ball, false);
     ball->free = false;
+    if (ball->getType() == BALL_RAINBOW) rainbowTakesColour(ball);
     storeBall(ball);
     turn_.resolve();
     if (ball == flying_) flying_ = nullptr;
-    BALL_TYPE t = ball->getType();
-    if (isColourBall(t)) {
-        resolveColourBall(ball);
-    } else if (t == BALL_BOMB || t == BALL_SAME_COLOR || t == BALL_ROW || t == BALL_RAINBOW) {
-        // Their skills come with the props; the turn still has to end.
-        startChooseUnLinkBall();
+    switch (BALL_TYPE t = ball->getType()) {
+        case BALL_BOMB:
+            explodeBomb(ball);
+            startChooseUnLinkBall();
+            break;
+        case BALL_SAME_COLOR:
+            contactNormalBallSkill3(ball);
+            startChooseUnLinkBall();
+            break;
+        case BALL_ROW:
+            contactNormalBallSkill4(ball);
+            startChooseUnLinkBall();
+            break;
+        default:
+            if (isColourBall(t)) resolveColourBall(ball);
+            break;
     }
 }
 

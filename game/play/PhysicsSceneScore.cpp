@@ -114,20 +114,22 @@ void PhysicsScene::showRageTip() {
     Ref<Sprite> hand = pulsingHand({70.f, 280.f});
     if (!hand) hand = Sprite::create();
     rageTip_->addChild(hand, 11);
-    // The hand sits above the spotlight, so it hears the next touch first and
-    // lets it through to whatever the finger meant.
+    // The hand sits above the spotlight, so it hears the next touch first.
+    // One outside the clear hole is the spotlight's to stop; one inside it
+    // goes on to play, which dismisses the tip and starts no aim with it.
     auto next = EventListenerTouchOneByOne::create();
-    next->onTouchBegan = [this](Touch*, Event*) {
-        scheduleOnce(
-            [this](float) {
-                if (rageTip_) rageTip_->removeFromParent();
-                rageTip_ = nullptr;
-                GameData* g = GameData::shared();
-                g->pGuideBaoQi = false;
-                g->saveData();
-            },
-            0.f, "rageTipDone");
+    next->onTouchBegan = [this](Touch* touch, Event*) {
+        if (rageTip_ && !rageTip_->isInClearRect(touch->getLocation())) dismissRageTip();
         return false;
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(next, hand);
+}
+
+void PhysicsScene::dismissRageTip() {
+    if (!rageTip_) return;
+    fadeAwayTip(rageTip_);
+    rageTip_ = nullptr;
+    GameData* g = GameData::shared();
+    g->pGuideBaoQi = false;
+    g->saveData();
 }

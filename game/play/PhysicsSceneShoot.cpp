@@ -64,7 +64,12 @@ void PhysicsScene::updateAimValid(Vec2 location) {
 
 void PhysicsScene::onTouchDown(Vec2 l) {
     Vec2 u = AimState::unitOr(l - kSling, {0.f, 1.f});
-    bool used = false;  // taken by the bird: no direct aim
+    bool used = false;  // taken by the rage tip or the bird: no direct aim
+
+    if (rageTip_) {
+        dismissRageTip();
+        used = true;
+    }
 
     aimState_.clearPull();
     if (launcher_.getLoaded() && !isShotInFlight() &&
@@ -166,6 +171,14 @@ void PhysicsScene::onTouchUp(Vec2 l) {
     aimState_.end();
 }
 
+void PhysicsScene::onTouchCancel() {
+    if (!aimState_.isAiming()) return;
+    if (!getNiaoSpineTypeIsLock()) setNiaoSpineType(MIAO_SPINE_AIM3);
+    returnLoadedBall();
+    if (aim_) aim_->setVisible(false);
+    aimState_.end();
+}
+
 // --- firing -----------------------------------------------------------------------------------
 
 void PhysicsScene::fire(Vec2 l, float d) {
@@ -246,20 +259,6 @@ void PhysicsScene::stepPierceBall() {
     }
 }
 
-void PhysicsScene::contactNormalBallSkill1(Ball* ball) {
-    if (!ball) return;
-    Ref<Ball> keep(ball);
-    ball->bumped = true;
-    addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
-                  ball->getPosition(), ball->getType());
-    if (rules_->rescuesBirds() && ball->getType() == BALL_BIRD) createPetMoveAction(ball);
-    if (rules_->holdsSprites() && ball->line == 0 && progress_.holdsSprite(ball->list) &&
-        ball->getType() <= BALL_COIN)
-        createJingLingMoveAction(visiblePositionOf(ball));
-    takeFromBoard(ball);
-    ballLayer_->removeBallChild(ball);
-}
-
 // --- contacts ---------------------------------------------------------------------------------
 
 void PhysicsScene::dropShot(Ball* flying) {
@@ -268,6 +267,7 @@ void PhysicsScene::dropShot(Ball* flying) {
     flying->snapped = true;
     if (flying == flying_) flying_ = nullptr;
     if (flying->getParent()) flying->removeFromParentAndCleanup(true);
+    rainbowColour_ = 0;
     // The shot burst nothing, so the streak ends with the turn.
     checkGameEnd(true);
 }
@@ -308,7 +308,7 @@ bool PhysicsScene::onContactBegin(PhysicsContact& contact) {
 
     if (!anyFalling && isShotInFlight() && (isShot(a) || isShot(b))) {
         turn_.touched();
-        if (launcherBird_.getState() == MIAO_SPINE_BAOQI2) setNiaoSpineType(MIAO_SPINE_BAOQI3);
+        if (launcherBird_.getState() == MIAO_SPINE_BAOQI2) rageBallStruck();
     }
 
     if (contact.isBetween(Ball::kContactBall, Ball::kContactBall)) {
@@ -321,9 +321,7 @@ bool PhysicsScene::onContactBegin(PhysicsContact& contact) {
             case BALL_COLOR_6:
             case BALL_BOMB:
             case BALL_SAME_COLOR:
-            case BALL_ROW:
-            case BALL_RAINBOW: {
-                // The rainbow takes its colour in the landing step, so it snaps like the rest.
+            case BALL_ROW: {
                 bool shotInvolved = false;
                 for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
                     if (!self) continue;
@@ -344,6 +342,16 @@ bool PhysicsScene::onContactBegin(PhysicsContact& contact) {
                 if (shotInvolved) MusicHelper::shared()->playEffect("sound/ballhit.mp3", false);
                 break;
             }
+            case BALL_RAINBOW:
+                for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+                    if (!self) continue;
+                    if (self->getTag() == kTagBoard) {
+                        contactNormalBall(self);
+                    } else if (isShot(self) && other && other->getTag() == kTagBoard) {
+                        contactNormalBallSkill5(self, other);
+                    }
+                }
+                break;
             default:
                 break;
         }

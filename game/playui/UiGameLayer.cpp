@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
+#include "game/app/LotuseedCallJava.h"
 #include "game/app/SceneManage.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/TransparentLayer.h"
@@ -70,7 +71,9 @@ int extraSlotProp(int gameType) {
 bool showsSpotlight(const Node* node) {
     for (const Ref<Node>& child : node->getChildren()) {
         if (!child->isVisible()) continue;
-        if (dynamic_cast<const TransparentLayer*>(child.get())) return true;
+        // A tip already fading out no longer holds the screen.
+        if (dynamic_cast<const TransparentLayer*>(child.get()))
+            return child->getTag() != PhysicsScene::kTagFadingTip;
         if (showsSpotlight(child.get())) return true;
     }
     return false;
@@ -467,11 +470,74 @@ void UiGameLayer::menuSkillCallback(Node* sender) {
         log("UiGameLayer: prop button with unknown slot %d ignored", slot);
         return;
     }
-    // Using a prop swaps the launcher's ready ball or adds balls or seconds
-    // to play (getReadBallType, replaceShootBall, creatReadyBall and the
-    // remaining-time counter), and with none owned it opens the props
-    // purchase popup and pauses play. Play and the popup do not offer those
-    // yet, so a press changes nothing and spends nothing for now.
+    // A HUD shown without play (a layout check) has nothing to act on.
+    PhysicsScene* play = SceneManage::shared()->getPhysicsScene();
+    if (!play) return;
+    // A shot in flight has taken the loaded ball with it: no prop now, and
+    // none is spent.
+    if (play->isShotInFlight() || play->isGameOver()) return;
+    const auto prop = static_cast<PROPS_TYPE>(slots_[slot].prop);
+    if (getPropsNum(prop) < 1) {
+        openPurchasePopup(play, prop);
+        return;
+    }
+    useProp(play, prop);
+}
+
+void UiGameLayer::useProp(PhysicsScene* play, PROPS_TYPE prop) {
+    GameData* g = GameData::shared();
+    // Props that replace the loaded ball need a plain ball resting there.
+    const int loaded = play->getReadBallType();
+    const bool ordinary = loaded >= 1 && loaded <= 9;
+    switch (prop) {
+        case PROPS_QICAI:
+        case PROPS_CHUANCHI:
+            if (!ordinary || !play->replaceShootBall(prop == PROPS_QICAI ? BALL_RAINBOW : BALL_PIERCE))
+                return;
+            g->appendSkillItem(prop, -1);
+            break;
+        case PROPS_ZHADAN:
+            if (!ordinary) return;
+            if (play->replaceShootBall(BALL_BOMB)) g->appendSkillItem(prop, -1);
+            // Pressing the bomb is what the bomb tip asked for, whether the
+            // ball could be swapped this very moment or not.
+            if (play->getGuideTip() && play->getGuideTipKind() == GUIDE_TIP_BOMB) {
+                play->removeGuideTip();
+                g->pGuideZhaDan = false;
+            }
+            break;
+        case PROPS_BUSHU5:
+            g->appendSkillItem(prop, -1);
+            g->shengYuQiuShu += 5;
+            play->creatReadyBall();
+            play->uiSetShengYuQiuShuValue(g->shengYuQiuShu + 1);
+            break;
+        case PROPS_SHIJIAN10:
+            g->appendSkillItem(prop, -1);
+            play->addExtraSeconds(10);
+            break;
+        default:
+            return;
+    }
+    g->saveData();
+    LotuseedCallJava::onUseItem(std::to_string(prop).c_str(), 1);
+}
+
+void UiGameLayer::openPurchasePopup(PhysicsScene* play, PROPS_TYPE prop) {
+    // Coins buy every prop but the pierce ball, which costs diamonds.
+    const int currency = prop == PROPS_CHUANCHI ? 2 : 1;
+    int price = 280;
+    if (prop == PROPS_ZHADAN) price = 320;
+    if (prop == PROPS_CHUANCHI) price = 380;
+    // PURCHASE POPUP (to wire at merge): the props purchase popup is not on
+    // this branch yet. Its call is
+    //     Ref<DaoJuPopLayer> popup = DaoJuPopLayer::create(prop, currency, price, true);
+    //     popup->setOrigin(1); addChild(popup, kPurchasePopupZOrder); play->gamePause();
+    // Until then the press is logged and play is not paused, since nothing
+    // would resume it.
+    (void)play;
+    log("UiGameLayer: no props purchase popup for prop %d (currency %d, price %d)", static_cast<int>(prop),
+        currency, price);
 }
 
 bool UiGameLayer::isBackKeyAllowed() const {

@@ -14,6 +14,8 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "game/data/GameData.h"
 
+class PhysicsScene;
+
 // The heads-up layer over the board while a level is played: score and the
 // three-star bar, the level's own counter (freed sprites or rescued birds),
 // the remaining balls or the time board, the pause button and the prop
@@ -32,6 +34,7 @@ public:
     static constexpr int kMenuZOrder = 2;
     static constexpr int kBubbleZOrder = 3;
     static constexpr int kPauseDialogZOrder = 3;
+    static constexpr int kPurchasePopupZOrder = 10;
     // The time board slides in from the right edge over this time.
     static constexpr float kTimeBoardSlideSeconds = 0.2f;
     static constexpr int kTimeBoardMoveTag = 31001;
@@ -112,6 +115,12 @@ public:
     quill::Label* getTimeLabel() const { return timeLabel_.get(); }
 
 private:
+    // A prop with at least one owned: what it does to play, then the record
+    // saved and the use reported. A press play cannot take costs nothing.
+    void useProp(PhysicsScene* play, PROPS_TYPE prop);
+    // None owned: the purchase popup for it, opened from play.
+    void openPurchasePopup(PhysicsScene* play, PROPS_TYPE prop);
+
     struct Slot {
         int prop = 0;  // PROPS_TYPE, 0 when nothing is built
         quill::Ref<quill::Sprite> bubble;

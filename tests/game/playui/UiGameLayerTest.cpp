@@ -581,3 +581,156 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UiGameLayerScreenTest,
                                            HudScreenCase{3, 800.f}, HudScreenCase{0, 853.f},
                                            HudScreenCase{1, 853.f}, HudScreenCase{3, 853.f}),
                          caseName);
+
+// --- the prop buttons over a real play ------------------------------------------------------
+
+#include "engine/platform/SettingsStore.h"
+#include "tests/game/playui/GameDialogFixture.h"
+
+namespace {
+
+struct PropsInPlayTest : dialogtest::GameDialogFixture {
+    void press(PhysicsScene* p, int slot) {
+        h->tap(p->getUiGameLayer()->getPropButton(slot)->convertToWorldSpaceAR({0.f, 0.f}));
+    }
+    static int saved(const char* key) {
+        return quill::SettingsStore::getInstance()->getIntegerForKey(key, -1);
+    }
+};
+
+}  // namespace
+
+// A prop that replaces the loaded ball turns it into its special ball, takes
+// one from the record, saves it and tells the host; pressed while a shot
+// flies it does nothing and costs nothing.
+TEST_F(PropsInPlayTest, ballPropsReplaceTheLoadedBallExceptDuringAFlight) {
+    struct Case {
+        int slot;
+        int GameData::*count;
+        const char* key;
+        BALL_TYPE ball;
+        const char* reported;
+    };
+    const Case cases[] = {{0, &GameData::pPropsNum_ZhaDan, "pPropsNum_ZhaDan", BALL_BOMB, "3"},
+                          {2, &GameData::pPropsNum_QiCai, "pPropsNum_QiCai", BALL_RAINBOW, "1"},
+                          {3, &GameData::pPropsNum_ChuanChi, "pPropsNum_ChuanChi", BALL_PIERCE, "4"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        host->calls.clear();
+        PhysicsScene* p = startPlay(STAGE_TYPE_TIME);
+        GameData* g = GameData::shared();
+        g->*k.count = 2;
+
+        pointAt({240.f, 600.f});
+        ASSERT_TRUE(p->isShotInFlight());
+        press(p, k.slot);
+        EXPECT_EQ(g->*k.count, 2) << "nothing is spent during a flight";
+        EXPECT_TRUE(hostCalls("onUseItem").empty());
+        settle(p);
+
+        ASSERT_EQ(p->getReadBallType(), BALL_COLOR_1);
+        press(p, k.slot);
+        EXPECT_EQ(p->getReadBallType(), k.ball);
+        EXPECT_EQ(g->*k.count, 1);
+        EXPECT_EQ(saved(k.key), 1);
+        EXPECT_EQ(hostCalls("onUseItem"), (std::vector<std::vector<std::string>>{{k.reported, "1"}}));
+
+        press(p, k.slot);
+        EXPECT_EQ(g->*k.count, 1) << "a special ball in the slingshot is not replaced";
+        scene = nullptr;
+    }
+}
+
+// A bomb pressed while the loaded ball is still jumping in is refused: no
+// bomb is taken, but the press counts as the bomb tip followed.
+TEST_F(PropsInPlayTest, aBombPressWhoseReplacementIsRefusedCostsNothing) {
+    PhysicsScene* p = startPlay(STAGE_TYPE_TIME);
+    pointAt({240.f, 600.f});
+    for (int i = 0; i < 300 && !(p->getLoadedBall() && !p->isArrived()); ++i) h->runFrames(1);
+    ASSERT_FALSE(p->isArrived());
+    const int bombs = GameData::shared()->pPropsNum_ZhaDan;
+    press(p, 0);
+    EXPECT_EQ(GameData::shared()->pPropsNum_ZhaDan, bombs);
+    EXPECT_EQ(p->getReadBallType(), BALL_COLOR_1);
+    EXPECT_EQ(hostCalls("onUseItem"), (std::vector<std::vector<std::string>>{{"3", "1"}}));
+}
+
+TEST_F(PropsInPlayTest, moreBallsAndMoreSecondsAddToTheirLimits) {
+    PhysicsScene* p = startPlay(STAGE_TYPE_SPRITE, 10);
+    GameData* g = GameData::shared();
+    const int left = g->shengYuQiuShu;
+    press(p, UiGameLayer::kExtraSlot);
+    EXPECT_EQ(g->shengYuQiuShu, left + 5);
+    EXPECT_EQ(p->getHudBallsShown(), left + 6);
+    EXPECT_EQ(g->pPropsNum_BuShu5, 0);
+    EXPECT_EQ(saved("pPropsNum_BuShu5"), 0);
+
+    scene = nullptr;
+    p = startPlay(STAGE_TYPE_TIME);
+    press(p, UiGameLayer::kExtraSlot);
+    EXPECT_EQ(p->getStageRules().hasTimeLimit(), true);
+    EXPECT_EQ(GameData::shared()->pPropsNum_ShiJian10, 0);
+    EXPECT_EQ(hostCalls("onUseItem").back(), (std::vector<std::string>{"7", "1"}));
+    EXPECT_EQ(p->getRemainingTime(), 60) << "the clock starts at the first shot";
+    pointAt({240.f, 600.f});
+    h->runSeconds(3.0);
+    EXPECT_GE(p->getRemainingTime(), 60 + 10 - 4);
+}
+
+// None owned: the purchase popup is asked for and nothing is spent.
+TEST_F(PropsInPlayTest, aPropWithNoneLeftSpendsNothing) {
+    quill::test::ExpectLog expect("no props purchase popup");
+    PhysicsScene* p = startPlay(STAGE_TYPE_TIME);
+    GameData::shared()->pPropsNum_QiCai = 0;
+    press(p, 2);
+    EXPECT_EQ(GameData::shared()->pPropsNum_QiCai, 0);
+    EXPECT_EQ(p->getReadBallType(), BALL_COLOR_1);
+    EXPECT_TRUE(hostCalls("onUseItem").empty());
+}
+
+// Level 2 on a fresh record: the bomb tip's spotlight leaves only the bomb
+// button; pressing it loads the bomb and takes the tip away, after which
+// touches and Back reach play again, and coming back to level 2 gives no
+// second free bomb.
+TEST_F(PropsInPlayTest, theBombTipOnLevelTwoIsFollowedByPressingTheBomb) {
+    tutorial = true;
+    auto startLevelTwo = [this] {
+        PhysicsScene* p = play(
+            playtest::levelWithLauncher(STAGE_TYPE_TIME_FREE, {{2, 0, 0, 0}, {2, 0, 0, 11}}, {1, 1, 1}), 1);
+        start(p);
+        waitArrived(p);
+        h->runFrames(30);
+        return p;
+    };
+    PhysicsScene* p = startLevelTwo();
+    ASSERT_TRUE(p->getGuideTip());
+    EXPECT_EQ(p->getGuideTipKind(), GUIDE_TIP_BOMB);
+    EXPECT_EQ(GameData::shared()->pPropsNum_ZhaDan, 1) << "the fresh record's bomb is the one to learn with";
+
+    press(p, 0);
+    EXPECT_EQ(p->getReadBallType(), BALL_BOMB);
+    EXPECT_EQ(GameData::shared()->pPropsNum_ZhaDan, 0);
+    EXPECT_FALSE(GameData::shared()->pGuideZhaDan);
+    EXPECT_EQ(p->getGuideTip(), nullptr);
+    h->pressBack();
+    EXPECT_TRUE(pauseOn(p)) << "Back pauses once the tip is followed";
+    pauseOn(p)->removeFromParent();
+    p->gameResume();
+    h->runSeconds(0.3);
+    pointAt({240.f, 600.f});
+    EXPECT_TRUE(p->isShotInFlight()) << "touches reach play again";
+
+    scene = nullptr;
+    p = startLevelTwo();
+    EXPECT_EQ(p->getGuideTip(), nullptr);
+    EXPECT_EQ(GameData::shared()->pPropsNum_ZhaDan, 0);
+
+    // A player who left with the tip unfollowed finds the same one bomb.
+    scene = nullptr;
+    GameData::shared()->pGuideZhaDan = true;
+    for (int visit = 0; visit < 2; ++visit) {
+        p = startLevelTwo();
+        EXPECT_EQ(GameData::shared()->pPropsNum_ZhaDan, 1) << visit;
+        scene = nullptr;
+    }
+}
