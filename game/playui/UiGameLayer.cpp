@@ -13,6 +13,7 @@
 #include "game/play/PhysicsScene.h"
 #include "game/playui/TransparentLayer.h"
 #include "game/playui/UIGameDialogLayer.h"
+#include "game/shops/DaoJuPopLayer.h"
 
 using namespace quill;
 
@@ -478,7 +479,7 @@ void UiGameLayer::menuSkillCallback(Node* sender) {
     if (play->isShotInFlight() || play->isGameOver()) return;
     const auto prop = static_cast<PROPS_TYPE>(slots_[slot].prop);
     if (getPropsNum(prop) < 1) {
-        openPurchasePopup(play, prop);
+        openPurchasePopup(prop);
         return;
     }
     useProp(play, prop);
@@ -523,21 +524,20 @@ void UiGameLayer::useProp(PhysicsScene* play, PROPS_TYPE prop) {
     LotuseedCallJava::onUseItem(std::to_string(prop).c_str(), 1);
 }
 
-void UiGameLayer::openPurchasePopup(PhysicsScene* play, PROPS_TYPE prop) {
+void UiGameLayer::openPurchasePopup(PROPS_TYPE prop) {
     // Coins buy every prop but the pierce ball, which costs diamonds.
     const int currency = prop == PROPS_CHUANCHI ? 2 : 1;
     int price = 280;
     if (prop == PROPS_ZHADAN) price = 320;
     if (prop == PROPS_CHUANCHI) price = 380;
-    // PURCHASE POPUP (to wire at merge): the props purchase popup is not on
-    // this branch yet. Its call is
-    //     Ref<DaoJuPopLayer> popup = DaoJuPopLayer::create(prop, currency, price, true);
-    //     popup->setOrigin(1); addChild(popup, kPurchasePopupZOrder); play->gamePause();
-    // Until then the press is logged and play is not paused, since nothing
-    // would resume it.
-    (void)play;
-    log("UiGameLayer: no props purchase popup for prop %d (currency %d, price %d)", static_cast<int>(prop),
-        currency, price);
+    // The popup pauses play while it is open and resumes it when it closes.
+    Ref<DaoJuPopLayer> popup = DaoJuPopLayer::create(prop, currency, price, true);
+    if (!popup) {
+        log("UiGameLayer: the purchase popup for prop %d could not be made", static_cast<int>(prop));
+        return;
+    }
+    popup->setOrigin(DaoJuPopLayer::kOriginGame);
+    addChild(popup, kPurchasePopupZOrder);
 }
 
 bool UiGameLayer::isBackKeyAllowed() const {

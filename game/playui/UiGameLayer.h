@@ -119,7 +119,7 @@ private:
     // saved and the use reported. A press play cannot take costs nothing.
     void useProp(PhysicsScene* play, PROPS_TYPE prop);
     // None owned: the purchase popup for it, opened from play.
-    void openPurchasePopup(PhysicsScene* play, PROPS_TYPE prop);
+    void openPurchasePopup(PROPS_TYPE prop);
 
     struct Slot {
         int prop = 0;  // PROPS_TYPE, 0 when nothing is built

@@ -27,6 +27,7 @@
 #include "game/data/GameData.h"
 #include "game/playui/UIGameDialogLayer.h"
 #include "game/playui/UiGameLayer.h"
+#include "game/shops/DaoJuPopLayer.h"
 #include "tests/support/HeadlessHarness.h"
 
 namespace hudtest {
@@ -678,14 +679,20 @@ TEST_F(PropsInPlayTest, moreBallsAndMoreSecondsAddToTheirLimits) {
 }
 
 // None owned: the purchase popup is asked for and nothing is spent.
-TEST_F(PropsInPlayTest, aPropWithNoneLeftSpendsNothing) {
-    quill::test::ExpectLog expect("no props purchase popup");
+TEST_F(PropsInPlayTest, aPropWithNoneLeftSpendsNothingAndOffersItForSale) {
     PhysicsScene* p = startPlay(STAGE_TYPE_TIME);
     GameData::shared()->pPropsNum_QiCai = 0;
     press(p, 2);
     EXPECT_EQ(GameData::shared()->pPropsNum_QiCai, 0);
     EXPECT_EQ(p->getReadBallType(), BALL_COLOR_1);
     EXPECT_TRUE(hostCalls("onUseItem").empty());
+    // The purchase popup, from play: play waits while it is open.
+    DaoJuPopLayer* popup = nullptr;
+    for (const auto& child : p->getUiGameLayer()->getChildren())
+        if (auto* d = dynamic_cast<DaoJuPopLayer*>(child.get())) popup = d;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getOrigin(), DaoJuPopLayer::kOriginGame);
+    EXPECT_TRUE(p->isPaused());
 }
 
 // Level 2 on a fresh record: the bomb tip's spotlight leaves only the bomb
