@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawOrder.h"
 #include "engine/scene/Scene.h"
+#include "engine/script/InputPath.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/Widget.h"
 
@@ -110,7 +110,7 @@ bool ScriptRunner::beforeFrame() {
             float t = static_cast<float>(i) / static_cast<float>(front.frames);
             Vec2 p = i >= front.frames ? front.to : front.point + (front.to - front.point) * t;
             if (i >= front.frames) steps_.pop_front();
-            Director::getInstance()->getEventDispatcher()->touchMoved(p);
+            InputPath::touchMove(p);
             return true;
         }
         Step step = std::move(front);
@@ -122,21 +122,19 @@ bool ScriptRunner::beforeFrame() {
 }
 
 void ScriptRunner::execute(const Step& step) {
-    Director* d = Director::getInstance();
-    EventDispatcher* events = d->getEventDispatcher();
     switch (step.op) {
         case Step::Op::Down:
-            events->touchBegan(step.point);
+            InputPath::touchDown(step.point);
             break;
         case Step::Op::Move:
-            events->touchMoved(step.point);
+            InputPath::touchMove(step.point);
             break;
         case Step::Op::Up:
-            events->touchEnded(step.point);
+            InputPath::touchUp(step.point);
             break;
         case Step::Op::Key:
-            events->keyPressed(step.key);
-            events->keyReleased(step.key);
+            InputPath::keyDown(step.key);
+            InputPath::keyUp(step.key);
             break;
         case Step::Op::Press:
             press(step);
@@ -150,7 +148,7 @@ void ScriptRunner::execute(const Step& step) {
         case Step::Op::Quit:
             finished_ = true;
             steps_.clear();
-            d->end();
+            Director::getInstance()->end();
             break;
         case Step::Op::Frames:
         case Step::Op::Glide:

@@ -6,15 +6,14 @@
 #include <cmath>
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
+#include "engine/script/InputPath.h"
 
 namespace featherpop {
 
 namespace {
 
 using quill::Director;
-using quill::EventDispatcher;
 using quill::KeyCode;
 using quill::log;
 using quill::Size;
@@ -43,6 +42,10 @@ KeyCode keyCodeFor(SDL_Keycode key) {
             return KeyCode::Up;
         case SDLK_DOWN:
             return KeyCode::Down;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_p:
+            return KeyCode::Pause;
         default:
             return KeyCode::None;
     }
@@ -133,25 +136,32 @@ void DesktopWindow::pumpEvents(int waitMillis) {
 void DesktopWindow::enterBackground() {
     if (background_) return;
     background_ = true;
-    Director* d = Director::getInstance();
     // The finger "left the screen" without lifting: let the game drop the
     // aim instead of firing when the player comes back.
     if (touchDown_) {
         touchDown_ = false;
-        d->getEventDispatcher()->touchCancelled();
+        quill::InputPath::touchCancel();
     }
-    d->applicationDidEnterBackground();
+    quill::InputPath::deliver({quill::InputEvent::Kind::Background});
+}
+
+void DesktopWindow::loseFocus() {
+    if (background_) return;
+    // Another window in front is not a minimised game: play pauses under its
+    // dialog, as on a phone's trip to the background, but frames and music
+    // go on so the dialog shows. Minimising stops both until the return.
+    enterBackground();
+    enterForeground();
 }
 
 void DesktopWindow::enterForeground() {
     if (!background_) return;
     background_ = false;
-    Director::getInstance()->applicationWillEnterForeground();
+    quill::InputPath::deliver({quill::InputEvent::Kind::Foreground});
 }
 
 void DesktopWindow::handleEvent(const SDL_Event& event) {
     Director* d = Director::getInstance();
-    EventDispatcher* events = d->getEventDispatcher();
     switch (event.type) {
         case SDL_QUIT:
             closeRequested_ = true;
@@ -167,6 +177,8 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
                     d->end();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    loseFocus();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     enterBackground();
                     break;
@@ -186,16 +198,16 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
             if (event.button.windowID != windowId_ || event.button.button != SDL_BUTTON_LEFT || touchDown_)
                 break;
             touchDown_ = true;
-            events->touchBegan(toDesignPoint(event.button.x, event.button.y));
+            quill::InputPath::touchDown(toDesignPoint(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (!touchDown_ || event.motion.windowID != windowId_) break;
-            events->touchMoved(toDesignPoint(event.motion.x, event.motion.y));
+            quill::InputPath::touchMove(toDesignPoint(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !touchDown_) break;
             touchDown_ = false;
-            events->touchEnded(toDesignPoint(event.button.x, event.button.y));
+            quill::InputPath::touchUp(toDesignPoint(event.button.x, event.button.y));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -204,9 +216,9 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
             KeyCode key = keyCodeFor(event.key.keysym.sym);
             if (key == KeyCode::None) break;
             if (event.type == SDL_KEYDOWN) {
-                events->keyPressed(key);
+                quill::InputPath::keyDown(key);
             } else {
-                events->keyReleased(key);
+                quill::InputPath::keyUp(key);
             }
             break;
         }

@@ -18,8 +18,11 @@ namespace featherpop {
 //    which HiDPI screens scale to more drawable pixels, so they are scaled
 //    before the director's pixel-to-point conversion);
 //  - Esc, Backspace and the Back key of a keyboard are KeyCode::Back;
-//  - losing focus or being minimised sends the director to the background
-//    (a touch in progress is cancelled), regaining it brings it back;
+//  - Tab is KeyCode::Tab and P KeyCode::Pause (the keyboard play keys);
+//  - being minimised sends the director to the background (a touch in
+//    progress is cancelled), being restored brings it back; losing focus to
+//    another window is a visit to the background and straight back, so play
+//    opens its pause dialog while frames and music go on;
 //  - a resize hands the new drawable size to Director::setFrameSize;
 //  - closing the window gives the game its background notice (where it saves)
 //    and ends the director.
@@ -62,6 +65,7 @@ private:
     quill::Vec2 toDesignPoint(int windowX, int windowY) const;
     void enterBackground();
     void enterForeground();
+    void loseFocus();
 
     SDL_Window* window_ = nullptr;
     unsigned windowId_ = 0;
