@@ -194,6 +194,10 @@ void ScriptRunner::writeShot(const Step& step) {
 }
 
 nlohmann::json ScriptRunner::captureState() const {
+    return captureState(stateHook_);
+}
+
+nlohmann::json ScriptRunner::captureState(const StateHook& stateHook) {
     Director* d = Director::getInstance();
     nlohmann::json out = nlohmann::json::object();
     out["frame"] = d->getTotalFrames();
@@ -206,9 +210,9 @@ nlohmann::json ScriptRunner::captureState() const {
         }
     }
     if (!out.contains("scene")) out["scene"] = nullptr;
-    if (stateHook_) {
+    if (stateHook) {
         try {
-            stateHook_(out);
+            stateHook(out);
         } catch (const std::exception& e) {
             log("script: the application's state could not be written: %s", e.what());
         }
@@ -216,12 +220,17 @@ nlohmann::json ScriptRunner::captureState() const {
     return out;
 }
 
+bool ScriptRunner::writeStateFile(const StateHook& hook, const std::string& path) {
+    // Replacing bad UTF-8 keeps a stray byte in a player name from losing the dump.
+    std::string text =
+        captureState(hook).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return FileUtils::getInstance()->writeStringToFile(text, path);
+}
+
 void ScriptRunner::writeState(const Step& step) {
     if (outputDir_.empty()) return;
-    // Replacing bad UTF-8 keeps a stray byte in a player name from losing the dump.
-    std::string text = captureState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string path = outputDir_ + step.name + ".json";
-    if (!FileUtils::getInstance()->writeStringToFile(text, path)) {
+    if (!writeStateFile(stateHook_, path)) {
         log("%s:%d: state %s: cannot write '%s'", sourceName_.c_str(), step.line, step.name.c_str(),
             path.c_str());
     }

@@ -146,7 +146,7 @@ void DesktopWindow::enterBackground() {
 }
 
 void DesktopWindow::loseFocus() {
-    if (background_) return;
+    if (background_ || !playerInput_) return;
     // Another window in front is not a minimised game: play pauses under its
     // dialog, as on a phone's trip to the background, but frames and music
     // go on so the dialog shows. Minimising stops both until the return.
@@ -195,7 +195,8 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.windowID != windowId_ || event.button.button != SDL_BUTTON_LEFT || touchDown_)
+            if (!playerInput_ || event.button.windowID != windowId_ ||
+                event.button.button != SDL_BUTTON_LEFT || touchDown_)
                 break;
             touchDown_ = true;
             quill::InputPath::touchDown(toDesignPoint(event.button.x, event.button.y));
@@ -212,7 +213,7 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             // Held keys repeat; one press of Esc must leave one screen, not five.
-            if (event.key.repeat) break;
+            if (event.key.repeat || !playerInput_) break;
             KeyCode key = keyCodeFor(event.key.keysym.sym);
             if (key == KeyCode::None) break;
             if (event.type == SDL_KEYDOWN) {

@@ -57,6 +57,10 @@ public:
     // What the renderer that draws into this window should be.
     bool wantsSoftwareRenderer() const { return softwareRenderer_; }
 
+    // Off while a replay plays: the mouse, the keys and focus changes are
+    // not the recorded player's and would change the play.
+    void setPlayerInput(bool on) { playerInput_ = on; }
+
     bool isInBackground() const { return background_; }
     bool isCloseRequested() const { return closeRequested_; }
 
@@ -73,6 +77,7 @@ private:
     bool softwareRenderer_ = false;
     bool background_ = false;
     bool closeRequested_ = false;
+    bool playerInput_ = true;
 };
 
 }  // namespace featherpop
