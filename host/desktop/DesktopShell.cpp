@@ -22,6 +22,7 @@
 #include "engine/script/InputRecording.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/sprites/Sprite.h"
 #include "host/desktop/ContactSheetScene.h"
 #include "host/desktop/DataDirLock.h"
 #include "host/desktop/DesktopHostCalls.h"
@@ -30,6 +31,7 @@
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/DesktopRecording.h"
 #include "host/desktop/DesktopWindow.h"
+#include "host/desktop/DesktopWindowSettings.h"
 
 namespace featherpop {
 
@@ -41,6 +43,7 @@ using quill::log;
 // seconds of game time shows any start-up problem.
 constexpr long kDefaultHeadlessFrames = 600;
 constexpr int kReplayRefused = 4;
+constexpr const char* kBackdropPicture = "img/map/1.jpg";
 // Where a replay given --shots writes the state it ended in.
 constexpr const char* kReplayEndState = "replay-end.json";
 
@@ -95,6 +98,14 @@ void startFirstScene(const DesktopOptions& options,
     }
     if (!quill::Director::getInstance()->getRunningScene())
         log("featherpop: the application started no scene");
+}
+
+// The play background, dimmed so the game's own area stands out.
+quill::Ref<quill::Node> letterboxBackdrop() {
+    quill::Ref<quill::Sprite> picture = quill::Sprite::create(kBackdropPicture);
+    if (!picture) return nullptr;
+    picture->setColor({110, 110, 110});
+    return picture;
 }
 
 void finishReplay(const DesktopOptions& options, const std::function<void(nlohmann::json&)>& addState) {
@@ -152,6 +163,12 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
     director->setFixedStep(options.headless || script.has_value() || recorded);
     if (options.fixedClock) director->setClock(std::make_unique<quill::FixedClock>(*options.fixedClock));
 
+    // A desktop screen is often wider than tall: letterbox it rather than
+    // cut the game's height, with the play background in the side bars.
+    director->setLetterboxWideFrames(true);
+    director->setLetterboxBackdrop(letterboxBackdrop());
+    const std::string dataDir = quill::FileUtils::getInstance()->getWritablePath();
+
     std::unique_ptr<DesktopWindow> window;
     if (options.headless) {
         auto renderer = std::make_unique<quill::OffscreenRenderer>(options.size);
@@ -166,8 +183,11 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
         // engine keeps them silent and repeatable.
         quill::AudioEngine::setInstance(nullptr);
     } else {
-        window = DesktopWindow::open("Featherpop", options.size, options.renderer);
+        DesktopWindowSettings remembered = DesktopWindowSettings::load(dataDir);
+        window = DesktopWindow::open("Featherpop", options.sizeGiven ? options.size : remembered.size,
+                                     options.renderer);
         if (!window) return 1;
+        window->setFullscreen(options.fullscreen || (remembered.fullscreen && !options.sizeGiven));
         auto renderer = std::make_unique<quill::SdlRenderer>(
             window->getSdlWindow(), window->wantsSoftwareRenderer() ? quill::SdlRenderer::Kind::Software
                                                                     : quill::SdlRenderer::Kind::Accelerated);
@@ -245,6 +265,9 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
 
     if (options.headless) log("featherpop: ran %ld frames", frames);
     if (recording) recording->finish();
+    if (window && !replayDir) {
+        DesktopWindowSettings{window->getWindowedPixels(), window->isFullscreen()}.save(dataDir);
+    }
     director->reset();
     director->setRenderer(nullptr);
     director->setClock(nullptr);

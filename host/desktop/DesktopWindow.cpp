@@ -93,6 +93,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
     SDL_SetWindowMinimumSize(window, 120, 160);
     auto made = std::unique_ptr<DesktopWindow>(new DesktopWindow(window));
     made->softwareRenderer_ = choice.software;
+    made->windowedPixels_ = made->getDrawableSize();
     return made;
 }
 
@@ -125,6 +126,17 @@ Vec2 DesktopWindow::toDesignPoint(int windowX, int windowY) const {
     float sy = win.height > 0.f ? px.height / win.height : 1.f;
     return Director::getInstance()->convertToGL(
         {static_cast<float>(windowX) * sx, static_cast<float>(windowY) * sy});
+}
+
+void DesktopWindow::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) windowedPixels_ = getDrawableSize();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("window: cannot %s fullscreen: %s", on ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    Director::getInstance()->setFrameSize(getDrawableSize());
 }
 
 void DesktopWindow::pumpEvents(int waitMillis) {
@@ -189,6 +201,7 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     // The event carries window units; the director wants pixels.
                     d->setFrameSize(getDrawableSize());
+                    if (!fullscreen_) windowedPixels_ = getDrawableSize();
                     break;
                 default:
                     break;
@@ -213,7 +226,13 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             // Held keys repeat; one press of Esc must leave one screen, not five.
-            if (event.key.repeat || !playerInput_) break;
+            if (event.key.repeat) break;
+            // The window's own key, not the game's: not recorded, and allowed in a replay.
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (event.type == SDL_KEYDOWN) setFullscreen(!fullscreen_);
+                break;
+            }
+            if (!playerInput_) break;
             KeyCode key = keyCodeFor(event.key.keysym.sym);
             if (key == KeyCode::None) break;
             if (event.type == SDL_KEYDOWN) {

@@ -24,6 +24,7 @@ namespace featherpop {
 //    another window is a visit to the background and straight back, so play
 //    opens its pause dialog while frames and music go on;
 //  - a resize hands the new drawable size to Director::setFrameSize;
+//  - F11 toggles fullscreen;
 //  - closing the window gives the game its background notice (where it saves)
 //    and ends the director.
 //
@@ -54,6 +55,13 @@ public:
     void pumpEvents(int waitMillis = 0);
     void handleEvent(const SDL_Event& event);
 
+    // Fullscreen on the window's display (desktop resolution) or back to the
+    // window; F11 toggles it.
+    void setFullscreen(bool on);
+    bool isFullscreen() const { return fullscreen_; }
+    // The size of the window when not fullscreen, in pixels, as last seen.
+    quill::Size getWindowedPixels() const { return windowedPixels_; }
+
     // What the renderer that draws into this window should be.
     bool wantsSoftwareRenderer() const { return softwareRenderer_; }
 
@@ -78,6 +86,8 @@ private:
     bool background_ = false;
     bool closeRequested_ = false;
     bool playerInput_ = true;
+    bool fullscreen_ = false;
+    quill::Size windowedPixels_{};
 };
 
 }  // namespace featherpop
