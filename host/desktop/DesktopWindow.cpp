@@ -173,6 +173,7 @@ void DesktopWindow::enterForeground() {
 }
 
 void DesktopWindow::handleEvent(const SDL_Event& event) {
+    if (playerInput_ && gamepads_.handleEvent(event)) return;
     Director* d = Director::getInstance();
     switch (event.type) {
         case SDL_QUIT:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/platform/GamepadInput.h"
 #include "host/desktop/DesktopRendererChoice.h"
 
 struct SDL_Window;
@@ -25,6 +26,7 @@ namespace featherpop {
 //    opens its pause dialog while frames and music go on;
 //  - a resize hands the new drawable size to Director::setFrameSize;
 //  - F11 toggles fullscreen;
+//  - gamepads play as their keys (quill::GamepadInput), hot-plugging included;
 //  - closing the window gives the game its background notice (where it saves)
 //    and ends the director.
 //
@@ -88,6 +90,7 @@ private:
     bool playerInput_ = true;
     bool fullscreen_ = false;
     quill::Size windowedPixels_{};
+    quill::GamepadInput gamepads_;
 };
 
 }  // namespace featherpop
