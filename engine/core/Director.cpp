@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace quill {
@@ -42,12 +43,28 @@ void Director::setDesignResolutionSize(Size design) {
 void Director::setFrameSize(Size pixels) {
     if (pixels.width <= 0.f || pixels.height <= 0.f) return;
     frame_ = pixels;
-    visible_ = {design_.width, design_.width * pixels.height / pixels.width};
+    if (letterbox_ && pixels.width * design_.height > pixels.height * design_.width) {
+        const float width = design_.width * pixels.height / design_.height;
+        visible_ = design_;
+        viewport_ = {(pixels.width - width) / 2.f, 0.f, width, pixels.height};
+    } else {
+        visible_ = {design_.width, design_.width * pixels.height / pixels.width};
+        viewport_ = {0.f, 0.f, pixels.width, pixels.height};
+    }
+}
+
+void Director::setLetterboxBackdrop(Ref<Node> backdrop) {
+    backdrop_ = std::move(backdrop);
+}
+
+void Director::setLetterboxWideFrames(bool on) {
+    letterbox_ = on;
+    setFrameSize(frame_);
 }
 
 Vec2 Director::convertToGL(Vec2 pixel) const {
-    float s = design_.width / frame_.width;
-    return {pixel.x * s, visible_.height - pixel.y * s};
+    float s = design_.width / viewport_.size.width;
+    return {(pixel.x - viewport_.origin.x) * s, visible_.height - pixel.y * s};
 }
 
 void Director::runWithScene(Ref<Scene> scene) {
@@ -144,8 +161,21 @@ void Director::mainLoop(double realDt) {
 
 void Director::drawScene() {
     if (!renderer_) return;
-    renderer_->beginFrame(clearColor_, visible_);
-    if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    // The side bars of a letterboxed frame, in design points.
+    const float bar = viewport_.origin.x * design_.width / viewport_.size.width;
+    const Size whole{visible_.width + 2.f * bar, visible_.height};
+    renderer_->beginFrame(clearColor_, whole);
+    if (backdrop_ && bar > 0.f) {
+        Size s = backdrop_->getContentSize();
+        if (s.width > 0.f && s.height > 0.f) {
+            backdrop_->setScale(std::max(whole.width / s.width, whole.height / s.height));
+            backdrop_->setPosition(whole.width / 2.f, whole.height / 2.f);
+        }
+        backdrop_->visit(*renderer_, AffineTransform::identity());
+    }
+    AffineTransform shift = AffineTransform::identity();
+    shift.tx = bar;
+    if (running_) running_->visit(*renderer_, shift);
     renderer_->endFrame();
 }
 
@@ -178,6 +208,8 @@ void Director::reset() {
     toBackground_ = nullptr;
     toForeground_ = nullptr;
     clearColor_ = {0, 0, 0, 255};
+    backdrop_ = nullptr;
+    setLetterboxWideFrames(false);
 }
 
 }  // namespace quill

@@ -13,6 +13,7 @@ class ActionManager;
 class Clock;
 class EventDispatcher;
 class Renderer;
+class Node;
 class Scene;
 class Scheduler;
 
@@ -38,7 +39,18 @@ public:
     Vec2 getVisibleOrigin() const { return {0.f, 0.f}; }
     Size getWinSize() const { return visible_; }
     // Pixels per design point.
-    float getContentScale() const { return frame_.width / design_.width; }
+    float getContentScale() const { return viewport_.size.width / design_.width; }
+    // Letterboxing, for hosts whose screens may be wider than tall (a desktop
+    // window): a frame wider than the design's aspect keeps the full design
+    // height, scaled to fit, centred between side bars where the backdrop is
+    // drawn. Off, as on a phone, the width always fills the frame.
+    void setLetterboxWideFrames(bool on);
+    // Drawn behind the scene, scaled to cover the whole frame with its aspect
+    // kept, so the side bars show a picture and not black. Null: plain bars.
+    void setLetterboxBackdrop(Ref<Node> backdrop);
+    // The pixels the design area covers: the whole frame, or the middle of a
+    // letterboxed one (origin top left).
+    Rect getViewport() const { return viewport_; }
     // Window pixel (origin top left, y down) to design point (origin bottom left).
     Vec2 convertToGL(Vec2 pixel) const;
 
@@ -109,6 +121,9 @@ private:
     Size design_{480.f, 800.f};
     Size frame_{480.f, 800.f};
     Size visible_{480.f, 800.f};
+    Rect viewport_{0.f, 0.f, 480.f, 800.f};
+    bool letterbox_ = false;
+    Ref<Node> backdrop_;
     double interval_ = 1.0 / 60.0;
     double dt_ = 0.0;
     bool fixedStep_ = false;

@@ -32,6 +32,8 @@ enum class KeyCode {
     Right,
     Up,
     Down,
+    Tab,
+    Pause,  // P on the desktop keyboard, Start on a gamepad
     Other,
 };
 

@@ -108,20 +108,30 @@ const char* parseArguments(const Syntax& syntax, const std::vector<std::string_v
 
 }  // namespace
 
+namespace {
+struct KeyEntry {
+    std::string_view name;
+    KeyCode key;
+};
+constexpr KeyEntry kKeys[] = {
+    {"back", KeyCode::Back}, {"menu", KeyCode::Menu},   {"enter", KeyCode::Enter}, {"space", KeyCode::Space},
+    {"left", KeyCode::Left}, {"right", KeyCode::Right}, {"up", KeyCode::Up},       {"down", KeyCode::Down},
+    {"tab", KeyCode::Tab},   {"pause", KeyCode::Pause},
+};
+}  // namespace
+
 KeyCode Script::keyFromName(std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        KeyCode key;
-    };
-    static constexpr Entry kKeys[] = {
-        {"back", KeyCode::Back},   {"menu", KeyCode::Menu}, {"enter", KeyCode::Enter},
-        {"space", KeyCode::Space}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
-        {"up", KeyCode::Up},       {"down", KeyCode::Down},
-    };
-    for (const Entry& e : kKeys) {
+    for (const KeyEntry& e : kKeys) {
         if (e.name == name) return e.key;
     }
     return KeyCode::None;
+}
+
+std::string_view Script::nameOfKey(KeyCode key) {
+    for (const KeyEntry& e : kKeys) {
+        if (e.key == key) return e.name;
+    }
+    return {};
 }
 
 bool Script::isValidName(std::string_view name) {

@@ -26,6 +26,8 @@ public:
 
     // The key names `key` accepts ("back", "enter", ...); KeyCode::None for others.
     static KeyCode keyFromName(std::string_view name);
+    // The other way round; "" for a key without a name.
+    static std::string_view nameOfKey(KeyCode key);
     // Shot and state names become file names: letters, digits, '-', '_' and
     // '.', not starting with '.', so a script cannot write outside its folder.
     static bool isValidName(std::string_view name);

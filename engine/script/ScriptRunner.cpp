@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawOrder.h"
 #include "engine/scene/Scene.h"
+#include "engine/script/InputPath.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/Widget.h"
 
@@ -110,7 +110,7 @@ bool ScriptRunner::beforeFrame() {
             float t = static_cast<float>(i) / static_cast<float>(front.frames);
             Vec2 p = i >= front.frames ? front.to : front.point + (front.to - front.point) * t;
             if (i >= front.frames) steps_.pop_front();
-            Director::getInstance()->getEventDispatcher()->touchMoved(p);
+            InputPath::touchMove(p);
             return true;
         }
         Step step = std::move(front);
@@ -122,21 +122,19 @@ bool ScriptRunner::beforeFrame() {
 }
 
 void ScriptRunner::execute(const Step& step) {
-    Director* d = Director::getInstance();
-    EventDispatcher* events = d->getEventDispatcher();
     switch (step.op) {
         case Step::Op::Down:
-            events->touchBegan(step.point);
+            InputPath::touchDown(step.point);
             break;
         case Step::Op::Move:
-            events->touchMoved(step.point);
+            InputPath::touchMove(step.point);
             break;
         case Step::Op::Up:
-            events->touchEnded(step.point);
+            InputPath::touchUp(step.point);
             break;
         case Step::Op::Key:
-            events->keyPressed(step.key);
-            events->keyReleased(step.key);
+            InputPath::keyDown(step.key);
+            InputPath::keyUp(step.key);
             break;
         case Step::Op::Press:
             press(step);
@@ -150,7 +148,7 @@ void ScriptRunner::execute(const Step& step) {
         case Step::Op::Quit:
             finished_ = true;
             steps_.clear();
-            d->end();
+            Director::getInstance()->end();
             break;
         case Step::Op::Frames:
         case Step::Op::Glide:
@@ -196,6 +194,10 @@ void ScriptRunner::writeShot(const Step& step) {
 }
 
 nlohmann::json ScriptRunner::captureState() const {
+    return captureState(stateHook_);
+}
+
+nlohmann::json ScriptRunner::captureState(const StateHook& stateHook) {
     Director* d = Director::getInstance();
     nlohmann::json out = nlohmann::json::object();
     out["frame"] = d->getTotalFrames();
@@ -208,9 +210,9 @@ nlohmann::json ScriptRunner::captureState() const {
         }
     }
     if (!out.contains("scene")) out["scene"] = nullptr;
-    if (stateHook_) {
+    if (stateHook) {
         try {
-            stateHook_(out);
+            stateHook(out);
         } catch (const std::exception& e) {
             log("script: the application's state could not be written: %s", e.what());
         }
@@ -218,12 +220,17 @@ nlohmann::json ScriptRunner::captureState() const {
     return out;
 }
 
+bool ScriptRunner::writeStateFile(const StateHook& hook, const std::string& path) {
+    // Replacing bad UTF-8 keeps a stray byte in a player name from losing the dump.
+    std::string text =
+        captureState(hook).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return FileUtils::getInstance()->writeStringToFile(text, path);
+}
+
 void ScriptRunner::writeState(const Step& step) {
     if (outputDir_.empty()) return;
-    // Replacing bad UTF-8 keeps a stray byte in a player name from losing the dump.
-    std::string text = captureState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string path = outputDir_ + step.name + ".json";
-    if (!FileUtils::getInstance()->writeStringToFile(text, path)) {
+    if (!writeStateFile(stateHook_, path)) {
         log("%s:%d: state %s: cannot write '%s'", sourceName_.c_str(), step.line, step.name.c_str(),
             path.c_str());
     }

@@ -52,6 +52,9 @@ public:
     // members (it names itself under "scene"; null when no scene says), then the
     // hook's members.
     nlohmann::json captureState() const;
+    static nlohmann::json captureState(const StateHook& hook);
+    // Writes captureState(hook) to path, indented and sorted; false when it cannot.
+    static bool writeStateFile(const StateHook& hook, const std::string& path);
 
     // The node `press NAME` taps: the topmost shown widget or menu item of
     // that name in the running scene (searched in reverse draw order, so the

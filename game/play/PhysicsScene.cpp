@@ -31,6 +31,7 @@
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
 #include "game/data/Tools.h"
+#include "game/play/KeyboardAim.h"
 #include "game/play/PlayScene.h"
 
 using namespace quill;
@@ -128,6 +129,7 @@ bool PhysicsScene::init(PhysicsWorld* world) {
     touches->onTouchEnded = [this](Touch* t, Event*) { onTouchUp(t->getLocation()); };
     touches->onTouchCancelled = [this](Touch*, Event*) { onTouchCancel(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    addChild(KeyboardAim::create(this));
 
     // The map's level background; the map's own MapLayer is not part of play
     // yet, so play shows the picture itself.

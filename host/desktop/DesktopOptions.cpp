@@ -53,15 +53,17 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
             name.resize(eq);
         }
 
-        if (name == "--headless") {
-            if (inlineValue) log("options: --headless takes no value; ignoring '%s'", inlineValue->c_str());
-            o.headless = true;
+        if (name == "--headless" || name == "--fullscreen") {
+            if (inlineValue)
+                log("options: %s takes no value; ignoring '%s'", name.c_str(), inlineValue->c_str());
+            (name == "--headless" ? o.headless : o.fullscreen) = true;
             continue;
         }
 
         bool known = name == "--frames" || name == "--fixed-clock" || name == "--data-dir" ||
                      name == "--size" || name == "--script" || name == "--shots" || name == "--demo" ||
-                     name == "--ads" || name == "--level" || name == "--renderer";
+                     name == "--ads" || name == "--level" || name == "--renderer" || name == "--record" ||
+                     name == "--replay";
         if (!known) {
             log("options: unknown option '%s' ignored", args[i].c_str());
             continue;
@@ -117,8 +119,11 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
                     value.c_str());
             }
         } else if (name == "--size") {
-            if (!parseSize(value, o.size))
+            if (parseSize(value, o.size)) {
+                o.sizeGiven = true;
+            } else {
                 log("options: --size wants WIDTHxHEIGHT in pixels, not '%s'; ignored", value.c_str());
+            }
         } else {
             if (value.empty() && name == "--data-dir") {
                 log("options: --data-dir wants a folder, not an empty name; not starting, so no save "
@@ -132,6 +137,10 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
                 o.script = value;
             } else if (name == "--shots") {
                 o.shotsDir = value;
+            } else if (name == "--record") {
+                o.record = value;
+            } else if (name == "--replay") {
+                o.replay = value;
             } else {
                 o.demo = value;
             }

@@ -28,6 +28,11 @@ struct DesktopOptions {
     // would otherwise fall back to the player's own save folder.
     bool refused = false;
     RendererOption renderer = RendererOption::Auto;  // --renderer software|opengl|auto
+    // The desktop window and recorded plays.
+    bool sizeGiven = false;   // --size was on the command line (else the remembered size is used)
+    bool fullscreen = false;  // --fullscreen
+    std::string record;       // --record FILE: write every input event of this run
+    std::string replay;       // --replay FILE: play a recorded run back
 
     // argv[0] is the program and is skipped.
     [[nodiscard]] static DesktopOptions parse(int argc, const char* const* argv);

@@ -1,6 +1,7 @@
 #include "host/desktop/DesktopShell.h"
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,15 +19,19 @@
 #include "engine/platform/Log.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/script/InputRecording.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/sprites/Sprite.h"
 #include "host/desktop/ContactSheetScene.h"
 #include "host/desktop/DataDirLock.h"
 #include "host/desktop/DesktopHostCalls.h"
 #include "host/desktop/DesktopHostDemo.h"
 #include "host/desktop/DesktopHostFiles.h"
 #include "host/desktop/DesktopOptions.h"
+#include "host/desktop/DesktopRecording.h"
 #include "host/desktop/DesktopWindow.h"
+#include "host/desktop/DesktopWindowSettings.h"
 
 namespace featherpop {
 
@@ -37,6 +42,10 @@ using quill::log;
 // A headless run with neither --frames nor a script still has to stop: ten
 // seconds of game time shows any start-up problem.
 constexpr long kDefaultHeadlessFrames = 600;
+constexpr int kReplayRefused = 4;
+constexpr const char* kBackdropPicture = "img/map/1.jpg";
+// Where a replay given --shots writes the state it ended in.
+constexpr const char* kReplayEndState = "replay-end.json";
 
 std::string executableDir(const char* argv0) {
     std::error_code ec;
@@ -91,13 +100,46 @@ void startFirstScene(const DesktopOptions& options,
         log("featherpop: the application started no scene");
 }
 
+// The play background, dimmed so the game's own area stands out.
+quill::Ref<quill::Node> letterboxBackdrop() {
+    quill::Ref<quill::Sprite> picture = quill::Sprite::create(kBackdropPicture);
+    if (!picture) return nullptr;
+    picture->setColor({110, 110, 110});
+    return picture;
+}
+
+void finishReplay(const DesktopOptions& options, const std::function<void(nlohmann::json&)>& addState) {
+    log("featherpop: the replay of '%s' has reached its last frame", options.replay.c_str());
+    if (options.shotsDir.empty()) return;
+    std::string path = options.shotsDir + "/" + kReplayEndState;
+    if (!quill::FileUtils::getInstance()->createDirectory(options.shotsDir + "/") ||
+        !quill::ScriptRunner::writeStateFile(addState, path))
+        log("featherpop: cannot write '%s'", path.c_str());
+}
+
 }  // namespace
 
 int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState) {
     DesktopOptions options = DesktopOptions::parse(argc, argv);
     if (options.refused) return 2;
+    std::optional<quill::InputRecording> replay;
+    std::unique_ptr<DesktopRecording> replayDir;
+    if (!options.replay.empty()) {
+        replay = DesktopRecording::loadReplay(options);
+        if (!replay) return kReplayRefused;
+        if (options.dataDir.empty()) replayDir = DesktopRecording::temporaryDataDir(options);
+        if (!options.script.empty()) {
+            log("featherpop: a replay plays its own input; --script ignored");
+            options.script.clear();
+        }
+    }
     if (!setUpFiles(options, argc > 0 ? argv[0] : nullptr)) return 3;
+    if (replay && !DesktopRecording::prepareReplay(*replay)) return kReplayRefused;
+    // A recorded run must be repeatable: fixed frames, and a fixed clock whose
+    // start second is the seed of every random draw.
+    const bool recorded = replay || !options.record.empty();
+    if (recorded && !options.fixedClock) options.fixedClock = static_cast<std::int64_t>(std::time(nullptr));
     quill::HostCalls::setCurrent(std::make_unique<DesktopHostCalls>(
         options.adsFail,
         DesktopHostCalls::defaultAnalyticsLog(quill::FileUtils::getInstance()->getWritablePath())));
@@ -109,7 +151,7 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
     if (!options.script.empty()) {
         script = quill::Script::load(options.script);
         if (!script->isLoaded()) return 1;
-    } else if (!options.shotsDir.empty()) {
+    } else if (!options.shotsDir.empty() && !replay) {
         log("featherpop: --shots without --script has nothing to write");
     }
 
@@ -118,8 +160,14 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
     director->setAnimationInterval(1.0 / 60.0);
     // A script counts frames, so its frames must be the same length on every
     // run; headless runs have no wall clock worth following either.
-    director->setFixedStep(options.headless || script.has_value());
+    director->setFixedStep(options.headless || script.has_value() || recorded);
     if (options.fixedClock) director->setClock(std::make_unique<quill::FixedClock>(*options.fixedClock));
+
+    // A desktop screen is often wider than tall: letterbox it rather than
+    // cut the game's height, with the play background in the side bars.
+    director->setLetterboxWideFrames(true);
+    director->setLetterboxBackdrop(letterboxBackdrop());
+    const std::string dataDir = quill::FileUtils::getInstance()->getWritablePath();
 
     std::unique_ptr<DesktopWindow> window;
     if (options.headless) {
@@ -135,8 +183,11 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
         // engine keeps them silent and repeatable.
         quill::AudioEngine::setInstance(nullptr);
     } else {
-        window = DesktopWindow::open("Featherpop", options.size, options.renderer);
+        DesktopWindowSettings remembered = DesktopWindowSettings::load(dataDir);
+        window = DesktopWindow::open("Featherpop", options.sizeGiven ? options.size : remembered.size,
+                                     options.renderer);
         if (!window) return 1;
+        window->setFullscreen(options.fullscreen || (remembered.fullscreen && !options.sizeGiven));
         auto renderer = std::make_unique<quill::SdlRenderer>(
             window->getSdlWindow(), window->wantsSoftwareRenderer() ? quill::SdlRenderer::Kind::Software
                                                                     : quill::SdlRenderer::Kind::Accelerated);
@@ -149,7 +200,13 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
         if (auto mixer = quill::MixerAudioEngine::open()) quill::AudioEngine::setInstance(std::move(mixer));
     }
 
+    std::unique_ptr<DesktopRecording> recording;
+    if (!options.record.empty()) recording = DesktopRecording::startRecording(options);
+    if (window && replay) window->setPlayerInput(false);
+
     startFirstScene(options, startApplication);
+    std::optional<quill::InputReplay> replayer;
+    if (replay) replayer.emplace(std::move(*replay));
 
     std::optional<quill::ScriptRunner> runner;
     if (script) {
@@ -158,7 +215,7 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
     }
 
     std::optional<long> frameLimit = options.frames;
-    if (options.headless && !frameLimit && !runner) {
+    if (options.headless && !frameLimit && !runner && !replayer) {
         log("featherpop: headless without --frames or --script; stopping after %ld frames",
             kDefaultHeadlessFrames);
         frameLimit = kDefaultHeadlessFrames;
@@ -177,6 +234,10 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
         // queue until the window comes back instead of spinning.
         if (window) window->pumpEvents(director->isAnimating() ? 0 : idleWaitMillis);
         if (director->isEnded()) break;
+        if (replayer && !replayer->beforeFrame()) {
+            finishReplay(options, addState);
+            break;
+        }
         if (runner && !runner->isFinished() && !runner->beforeFrame()) {
             // Headless runs end with their script; in a window the player
             // carries on from where it left the game.
@@ -203,6 +264,10 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
     }
 
     if (options.headless) log("featherpop: ran %ld frames", frames);
+    if (recording) recording->finish();
+    if (window && !replayDir) {
+        DesktopWindowSettings{window->getWindowedPixels(), window->isFullscreen()}.save(dataDir);
+    }
     director->reset();
     director->setRenderer(nullptr);
     director->setClock(nullptr);

@@ -19,7 +19,8 @@ namespace featherpop {
 // Returns the process exit code: 0 for a normal end, 1 when the run could not
 // start (no display, no renderer, an unreadable script), 2 when the command
 // line asked for something it must not guess past, 3 when another copy of
-// the game is running on the same data folder.
+// the game is running on the same data folder, 4 when a --replay file is
+// refused (unreadable, damaged, or for another level or version).
 int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState = {});
 

@@ -6,15 +6,14 @@
 #include <cmath>
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
+#include "engine/script/InputPath.h"
 
 namespace featherpop {
 
 namespace {
 
 using quill::Director;
-using quill::EventDispatcher;
 using quill::KeyCode;
 using quill::log;
 using quill::Size;
@@ -43,6 +42,10 @@ KeyCode keyCodeFor(SDL_Keycode key) {
             return KeyCode::Up;
         case SDLK_DOWN:
             return KeyCode::Down;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_p:
+            return KeyCode::Pause;
         default:
             return KeyCode::None;
     }
@@ -90,6 +93,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
     SDL_SetWindowMinimumSize(window, 120, 160);
     auto made = std::unique_ptr<DesktopWindow>(new DesktopWindow(window));
     made->softwareRenderer_ = choice.software;
+    made->windowedPixels_ = made->getDrawableSize();
     return made;
 }
 
@@ -124,6 +128,17 @@ Vec2 DesktopWindow::toDesignPoint(int windowX, int windowY) const {
         {static_cast<float>(windowX) * sx, static_cast<float>(windowY) * sy});
 }
 
+void DesktopWindow::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) windowedPixels_ = getDrawableSize();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("window: cannot %s fullscreen: %s", on ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    Director::getInstance()->setFrameSize(getDrawableSize());
+}
+
 void DesktopWindow::pumpEvents(int waitMillis) {
     SDL_Event event;
     if (waitMillis > 0 && SDL_WaitEventTimeout(&event, waitMillis)) handleEvent(event);
@@ -133,25 +148,33 @@ void DesktopWindow::pumpEvents(int waitMillis) {
 void DesktopWindow::enterBackground() {
     if (background_) return;
     background_ = true;
-    Director* d = Director::getInstance();
     // The finger "left the screen" without lifting: let the game drop the
     // aim instead of firing when the player comes back.
     if (touchDown_) {
         touchDown_ = false;
-        d->getEventDispatcher()->touchCancelled();
+        quill::InputPath::touchCancel();
     }
-    d->applicationDidEnterBackground();
+    quill::InputPath::deliver({quill::InputEvent::Kind::Background});
+}
+
+void DesktopWindow::loseFocus() {
+    if (background_ || !playerInput_) return;
+    // Another window in front is not a minimised game: play pauses under its
+    // dialog, as on a phone's trip to the background, but frames and music
+    // go on so the dialog shows. Minimising stops both until the return.
+    enterBackground();
+    enterForeground();
 }
 
 void DesktopWindow::enterForeground() {
     if (!background_) return;
     background_ = false;
-    Director::getInstance()->applicationWillEnterForeground();
+    quill::InputPath::deliver({quill::InputEvent::Kind::Foreground});
 }
 
 void DesktopWindow::handleEvent(const SDL_Event& event) {
+    if (playerInput_ && gamepads_.handleEvent(event)) return;
     Director* d = Director::getInstance();
-    EventDispatcher* events = d->getEventDispatcher();
     switch (event.type) {
         case SDL_QUIT:
             closeRequested_ = true;
@@ -167,6 +190,8 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
                     d->end();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    loseFocus();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     enterBackground();
                     break;
@@ -177,36 +202,44 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     // The event carries window units; the director wants pixels.
                     d->setFrameSize(getDrawableSize());
+                    if (!fullscreen_) windowedPixels_ = getDrawableSize();
                     break;
                 default:
                     break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.windowID != windowId_ || event.button.button != SDL_BUTTON_LEFT || touchDown_)
+            if (!playerInput_ || event.button.windowID != windowId_ ||
+                event.button.button != SDL_BUTTON_LEFT || touchDown_)
                 break;
             touchDown_ = true;
-            events->touchBegan(toDesignPoint(event.button.x, event.button.y));
+            quill::InputPath::touchDown(toDesignPoint(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (!touchDown_ || event.motion.windowID != windowId_) break;
-            events->touchMoved(toDesignPoint(event.motion.x, event.motion.y));
+            quill::InputPath::touchMove(toDesignPoint(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !touchDown_) break;
             touchDown_ = false;
-            events->touchEnded(toDesignPoint(event.button.x, event.button.y));
+            quill::InputPath::touchUp(toDesignPoint(event.button.x, event.button.y));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             // Held keys repeat; one press of Esc must leave one screen, not five.
             if (event.key.repeat) break;
+            // The window's own key, not the game's: not recorded, and allowed in a replay.
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (event.type == SDL_KEYDOWN) setFullscreen(!fullscreen_);
+                break;
+            }
+            if (!playerInput_) break;
             KeyCode key = keyCodeFor(event.key.keysym.sym);
             if (key == KeyCode::None) break;
             if (event.type == SDL_KEYDOWN) {
-                events->keyPressed(key);
+                quill::InputPath::keyDown(key);
             } else {
-                events->keyReleased(key);
+                quill::InputPath::keyUp(key);
             }
             break;
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/platform/GamepadInput.h"
 #include "host/desktop/DesktopRendererChoice.h"
 
 struct SDL_Window;
@@ -18,9 +19,14 @@ namespace featherpop {
 //    which HiDPI screens scale to more drawable pixels, so they are scaled
 //    before the director's pixel-to-point conversion);
 //  - Esc, Backspace and the Back key of a keyboard are KeyCode::Back;
-//  - losing focus or being minimised sends the director to the background
-//    (a touch in progress is cancelled), regaining it brings it back;
+//  - Tab is KeyCode::Tab and P KeyCode::Pause (the keyboard play keys);
+//  - being minimised sends the director to the background (a touch in
+//    progress is cancelled), being restored brings it back; losing focus to
+//    another window is a visit to the background and straight back, so play
+//    opens its pause dialog while frames and music go on;
 //  - a resize hands the new drawable size to Director::setFrameSize;
+//  - F11 toggles fullscreen;
+//  - gamepads play as their keys (quill::GamepadInput), hot-plugging included;
 //  - closing the window gives the game its background notice (where it saves)
 //    and ends the director.
 //
@@ -51,8 +57,19 @@ public:
     void pumpEvents(int waitMillis = 0);
     void handleEvent(const SDL_Event& event);
 
+    // Fullscreen on the window's display (desktop resolution) or back to the
+    // window; F11 toggles it.
+    void setFullscreen(bool on);
+    bool isFullscreen() const { return fullscreen_; }
+    // The size of the window when not fullscreen, in pixels, as last seen.
+    quill::Size getWindowedPixels() const { return windowedPixels_; }
+
     // What the renderer that draws into this window should be.
     bool wantsSoftwareRenderer() const { return softwareRenderer_; }
+
+    // Off while a replay plays: the mouse, the keys and focus changes are
+    // not the recorded player's and would change the play.
+    void setPlayerInput(bool on) { playerInput_ = on; }
 
     bool isInBackground() const { return background_; }
     bool isCloseRequested() const { return closeRequested_; }
@@ -62,6 +79,7 @@ private:
     quill::Vec2 toDesignPoint(int windowX, int windowY) const;
     void enterBackground();
     void enterForeground();
+    void loseFocus();
 
     SDL_Window* window_ = nullptr;
     unsigned windowId_ = 0;
@@ -69,6 +87,10 @@ private:
     bool softwareRenderer_ = false;
     bool background_ = false;
     bool closeRequested_ = false;
+    bool playerInput_ = true;
+    bool fullscreen_ = false;
+    quill::Size windowedPixels_{};
+    quill::GamepadInput gamepads_;
 };
 
 }  // namespace featherpop

@@ -4,8 +4,10 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/HeadlessHarness.h"
 
 using namespace quill;
@@ -134,4 +136,56 @@ TEST(Director, resetDropsHostAnswersQueuedForTheGameThatWent) {
     HeadlessHarness next;
     next.runFrames(1);
     EXPECT_FALSE(ran);
+}
+
+TEST(Director, aLetterboxedFrameKeepsTheWholeDesignCentredAndNeverStretched) {
+    HeadlessHarness h;
+    Director* d = Director::getInstance();
+    d->setLetterboxWideFrames(true);
+    struct Case {
+        Size pixels;
+        Size visible;
+        Rect viewport;
+    } cases[] = {
+        {{480, 800}, {480, 800}, {0, 0, 480, 800}},
+        {{1920, 1080}, {480, 800}, {636, 0, 648, 1080}},
+        // Slightly wider than the design: thin bars, not a shorter game.
+        {{800, 1280}, {480, 800}, {16, 0, 768, 1280}},
+        // Taller than the design shows more height, as on a phone.
+        {{600, 1200}, {480, 960}, {0, 0, 600, 1200}},
+    };
+    for (const Case& c : cases) {
+        d->setFrameSize(c.pixels);
+        EXPECT_EQ(d->getVisibleSize(), c.visible);
+        EXPECT_EQ(d->getViewport(), c.viewport);
+        // One scale both ways: the corners of the design land on the viewport's.
+        Vec2 bottomLeft = d->convertToGL({c.viewport.origin.x, c.pixels.height});
+        Vec2 topRight = d->convertToGL({c.viewport.origin.x + c.viewport.size.width, 0.f});
+        EXPECT_NEAR(bottomLeft.x, 0.f, 1e-3f);
+        EXPECT_NEAR(bottomLeft.y, 0.f, 1e-3f);
+        EXPECT_NEAR(topRight.x, c.visible.width, 1e-3f);
+        EXPECT_NEAR(topRight.y, c.visible.height, 1e-3f);
+        EXPECT_NEAR(d->getContentScale(), c.viewport.size.width / 480.f, 1e-5f);
+    }
+}
+
+TEST(Director, theLetterboxBarsShowTheBackdropAndTheSceneKeepsTheMiddle) {
+    HeadlessHarness::Options options;
+    options.pixels = {1920.f, 1080.f};
+    options.renderer = std::make_unique<OffscreenRenderer>(options.pixels);
+    auto* renderer = static_cast<OffscreenRenderer*>(options.renderer.get());
+    if (!renderer->isValid()) GTEST_SKIP() << "no off-screen renderer";
+    HeadlessHarness h(std::move(options));
+    Director* d = Director::getInstance();
+    d->setLetterboxWideFrames(true);
+    d->setLetterboxBackdrop(LayerColor::create({0, 0, 255, 255}, 48, 80));
+    Ref<Scene> scene = Scene::create();
+    scene->addChild(LayerColor::create({255, 0, 0, 255}, 480, 800));
+    h.runScene(scene);
+    h.runFrames(1);
+    EXPECT_TRUE(test::colourNear(renderer->readPixel(100, 540), {0, 0, 255, 255}));
+    EXPECT_TRUE(test::colourNear(renderer->readPixel(1820, 540), {0, 0, 255, 255}));
+    EXPECT_TRUE(test::colourNear(renderer->readPixel(640, 540), {255, 0, 0, 255}));
+    EXPECT_TRUE(test::colourNear(renderer->readPixel(1280, 540), {255, 0, 0, 255}));
+    EXPECT_TRUE(test::colourNear(renderer->readPixel(960, 2), {255, 0, 0, 255}));
 }

@@ -89,7 +89,7 @@ TEST(DesktopOptions, badArgumentsLogOneLineAndKeepTheDefault) {
         const char* why;
     };
     const Row table[] = {
-        {{"--fullscreen"}, "unknown option"},
+        {{"--full-screen"}, "unknown option"},
         {{"level3"}, "a stray word"},
         {{"--frames"}, "missing value at the end"},
         {{"--frames", "ten"}, "not a number"},

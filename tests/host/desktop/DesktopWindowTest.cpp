@@ -142,16 +142,17 @@ TEST_F(DesktopWindowTest, escAndBackspaceAreBackAndHeldKeysDoNotRepeat) {
     EXPECT_EQ(heard, "PRPRp");
 }
 
-TEST_F(DesktopWindowTest, focusIsBackgroundAndForegroundOnceEachAndCancelsAHeldTouch) {
+TEST_F(DesktopWindowTest, minimisingIsTheBackgroundUntilRestoredAndCancelsAHeldTouch) {
     int toBackground = 0, toForeground = 0;
     Director::getInstance()->setBackgroundHandlers([&] { ++toBackground; }, [&] { ++toForeground; });
 
     mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
-    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    windowEvent(SDL_WINDOWEVENT_MINIMIZED);  // the same departure, told twice
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // the same departure, told twice
     mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10);
     window->pumpEvents();
     EXPECT_EQ(toBackground, 1);
+    EXPECT_EQ(toForeground, 0);
     EXPECT_TRUE(window->isInBackground());
     // The held touch is cancelled, and the lift after it is not a second end.
     EXPECT_EQ(heard, "bc");
@@ -161,6 +162,21 @@ TEST_F(DesktopWindowTest, focusIsBackgroundAndForegroundOnceEachAndCancelsAHeldT
     window->pumpEvents();
     EXPECT_EQ(toForeground, 1);
     EXPECT_FALSE(window->isInBackground());
+}
+
+TEST_F(DesktopWindowTest, losingFocusIsABriefTripToTheBackgroundThatPausesPlay) {
+    int toBackground = 0, toForeground = 0;
+    Director::getInstance()->setBackgroundHandlers([&] { ++toBackground; }, [&] { ++toForeground; });
+    mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    window->pumpEvents();
+    EXPECT_EQ(toBackground, 1);  // where play opens its pause dialog
+    EXPECT_EQ(toForeground, 1);  // and frames go on, so the dialog shows
+    EXPECT_FALSE(window->isInBackground());
+    EXPECT_EQ(heard, "bc");
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window->pumpEvents();
+    EXPECT_EQ(toForeground, 1);
 }
 
 TEST_F(DesktopWindowTest, closingGivesTheBackgroundNoticeThenEndsTheGame) {
