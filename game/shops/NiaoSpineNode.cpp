@@ -1,24 +1,17 @@
 #include "game/shops/NiaoSpineNode.h"
 
 #include "engine/platform/Log.h"
+#include "game/play/LauncherBird.h"
 
 using namespace quill;
 
 namespace {
 
-struct StateLook {
-    const char* animation;
-    bool loops;
-};
-
 // By MIAO_SPINE_TYPE. Outside play the held poses (the aim held, the rage
 // and the rage ball, dying, standing, the win) loop so the bird never
 // freezes on a screen the player looks at for a while.
-constexpr StateLook kLooks[] = {
-    {"Fantasy", false}, {"aim", false},    {"aim2", true}, {"aim3", false}, {"baoqi", false},
-    {"baoqi2", true},   {"baoqi3", true},  {"die", false}, {"die2", true},  {"jump", false},
-    {"stand", true},    {"stand2", false}, {"win", true},
-};
+constexpr bool kLoops[] = {false, false, true,  false, false, true, true,
+                           false, true,  false, true,  false, true};
 
 // What follows a state when its animation completes; a state that maps to
 // itself stays.
@@ -49,15 +42,16 @@ Ref<NiaoSpineNode> NiaoSpineNode::create(Node* owner, PET_TYPE pet, const std::s
 }
 
 const char* NiaoSpineNode::getAnimationName(int state) {
-    return isMiaoSpineType(state) ? kLooks[state].animation : nullptr;
+    return isMiaoSpineType(state) ? LauncherBird::animationName(static_cast<MIAO_SPINE_TYPE>(state))
+                                  : nullptr;
 }
 
 bool NiaoSpineNode::isLoopingState(int state) {
-    return isMiaoSpineType(state) && kLooks[state].loops;
+    return isMiaoSpineType(state) && kLoops[state];
 }
 
 bool NiaoSpineNode::isLockedState(int state) {
-    return (state >= MIAO_SPINE_BAOQI && state <= MIAO_SPINE_DIE2) || state == MIAO_SPINE_WIN;
+    return isMiaoSpineType(state) && LauncherBird::isLocked(static_cast<MIAO_SPINE_TYPE>(state));
 }
 
 bool NiaoSpineNode::init(Node* owner, PET_TYPE pet, const std::string& jsonPath, const std::string& atlasPath,
@@ -88,7 +82,7 @@ bool NiaoSpineNode::init(Node* owner, PET_TYPE pet, const std::string& jsonPath,
 void NiaoSpineNode::setNiaoSpineType(MIAO_SPINE_TYPE state) {
     if (!isMiaoSpineType(state)) return;
     state_ = state;
-    playing_ = skeleton_->setAnimation(kTrack, kLooks[state].animation, kLooks[state].loops);
+    playing_ = skeleton_->setAnimation(kTrack, LauncherBird::animationName(state), kLoops[state]);
 }
 
 void NiaoSpineNode::onAnimationComplete(TrackEntry* entry) {
