@@ -9,6 +9,7 @@
 #include "game/data/GameData.h"
 #include "game/data/UserExchangeData.h"
 #include "game/data/XmlDataMgr.h"
+#include "game/map/SceneMap.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/PopupToolsLayer.h"
 
@@ -43,6 +44,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     d->setBackgroundHandlers([this] { applicationDidEnterBackground(); },
                              [this] { applicationWillEnterForeground(); });
     PhysicsScene::registerSceneBuilder();
+    SceneMap::registerSceneBuilder();
     GameData::setSaveFailureHandler(showSaveFailure);
 
     if (options_.startLevel >= 1 && options_.startLevel <= GameData::kMaxLevelIndex + 1) {

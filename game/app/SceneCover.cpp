@@ -11,7 +11,6 @@
 #include "game/app/CppCallJava.h"
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
-#include "game/data/GameData.h"
 #include "game/data/UserExchangeData.h"
 #include "game/data/XmlDataMgr.h"
 
@@ -72,15 +71,7 @@ void SceneCover::onEnter() {
 }
 
 void SceneCover::menuStartCallback() {
-    SceneManage* scenes = SceneManage::shared();
-    if (!scenes->hasSceneBuilder(SCENE_TYPE_CHAPTER) && scenes->hasSceneBuilder(SCENE_TYPE_GAME)) {
-        // Until the level map is part of the game, Play goes straight to the
-        // next level to win rather than to a loading screen that never ends.
-        GameData::shared()->curLevelIndex = GameData::shared()->pUnlockLevel;
-        scenes->replaceToSceneLoadIng(SCENE_TYPE_GAME);
-        return;
-    }
-    scenes->replaceToSceneLoadIng(SCENE_TYPE_CHAPTER);
+    SceneManage::shared()->replaceToSceneLoadIng(SCENE_TYPE_CHAPTER);
 }
 
 void SceneCover::writeState(nlohmann::json& out) const {

@@ -31,6 +31,7 @@
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
 #include "game/data/Tools.h"
+#include "game/map/MapLayer.h"
 #include "game/play/KeyboardAim.h"
 #include "game/play/PlayScene.h"
 
@@ -131,10 +132,8 @@ bool PhysicsScene::init(PhysicsWorld* world) {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
     addChild(KeyboardAim::create(this));
 
-    // The map's level background; the map's own MapLayer is not part of play
-    // yet, so play shows the picture itself.
-    if (Ref<Sprite> background = Sprite::create("img/map/1.jpg")) {
-        background->setPosition(visible.width / 2, visible.height / 2);
+    // The meadow the levels stand in, behind the board.
+    if (Ref<MapLayer> background = MapLayer::create()) {
         background->setName("background");
         addChild(background, 0);
     }

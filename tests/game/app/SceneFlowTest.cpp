@@ -184,23 +184,20 @@ TEST_F(SceneFlowTest, theCoverStartsTheMusicLoadsTheTablesAndItsButtonLeadsToThe
     delete AppDelegate::get();
 }
 
-TEST_F(SceneFlowTest, withoutAMapTheStartButtonPlaysTheNextLevelToWin) {
-    SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, [] { return Ref<Scene>(makeRef<ProbeScene>()); });
-    GameData::shared()->pUnlockLevel = 3;
+TEST_F(SceneFlowTest, theStartButtonGoesToTheMapThroughTheLoadingScene) {
     AppDelegate::create({})->applicationDidFinishLaunching();
     h->runFrames(1);
     h->tap({SceneCover::kStartX, SceneCover::kStartY});
     h->runFrames(30);
     ASSERT_NE(dynamic_cast<SceneLoading*>(h->scene()), nullptr);
-    EXPECT_EQ(SceneLoading::getTarget(), SCENE_TYPE_GAME);
-    EXPECT_EQ(GameData::shared()->curLevelIndex, 3);
+    EXPECT_EQ(SceneLoading::getTarget(), SCENE_TYPE_CHAPTER);
+    EXPECT_TRUE(SceneManage::shared()->hasSceneBuilder(SCENE_TYPE_CHAPTER));
     delete AppDelegate::get();
 }
 
-// Leaving a level goes to the map through the loading scene once the map is
-// part of the game; until then it goes to the cover the same way, whose Play
-// (pressed by name, as a script does) starts the next level.
-TEST_F(SceneFlowTest, leavingALevelGoesToTheMapOnceThereIsOneAndToTheCoverUntilThen) {
+// Leaving a level goes to the map through the loading scene; with no map
+// builder (a build without the map) it goes to the cover the same way.
+TEST_F(SceneFlowTest, leavingALevelGoesToTheMapAndWithoutOneToTheCover) {
     Ref<Scene> play = makeRef<ProbeScene>();
     SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, [&] { return play; });
     for (bool withMap : {false, true}) {
@@ -219,11 +216,7 @@ TEST_F(SceneFlowTest, leavingALevelGoesToTheMapOnceThereIsOneAndToTheCoverUntilT
             EXPECT_EQ(h->scene(), map.get());
             continue;
         }
-        ASSERT_NE(dynamic_cast<SceneCover*>(h->scene()), nullptr);
-        ScriptRunner(Script::parse("press Play\n"), "").run();
-        h->runSeconds(SceneManage::kFadeSeconds + 0.1);
-        ASSERT_NE(dynamic_cast<SceneLoading*>(h->scene()), nullptr);
-        EXPECT_EQ(SceneLoading::getTarget(), SCENE_TYPE_GAME);
+        EXPECT_NE(dynamic_cast<SceneCover*>(h->scene()), nullptr);
     }
 }
 

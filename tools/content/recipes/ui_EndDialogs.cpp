@@ -434,6 +434,18 @@ void rays(cairo_t* cr, double cx, double cy, double r, Rgba colour, int n) {
     fillWith(cr, g);
 }
 
+void dialogPanel(const Canvas& c, Rgba ribbon, double ribbonWidth) {
+    panel(c, ribbon, ribbonWidth);
+}
+
+void heartIcon(cairo_t* cr, double cx, double cy, double size) {
+    heart(cr, cx, cy, size);
+}
+
+void heartPricedButton(const Canvas& c, Rgba base, const std::string& word, const std::string& hearts) {
+    pricedPill(c, base, word, hearts, true);
+}
+
 void addEndDialogPanels(AtlasWriter& a) {
     a.draw("img/ui/pausePanel.png", 380, 450, [](const Canvas& c) { panel(c, kBlue, 220); });
     a.draw("img/ui/winPanel.png", 420, 600, [](const Canvas& c) { panel(c, kGo, 310); });

@@ -13,6 +13,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 #include "AtlasWriter.h"
 #include "Canvas.h"
 
@@ -20,6 +22,14 @@ namespace ui {
 
 void addEndDialogPanels(content::AtlasWriter& a);
 void addEndDialogButtons(content::AtlasWriter& a);
+
+// The pieces other dialogs draw with: the wooden panel with its title
+// ribbon, the red heart of lives, and a pill button with a word and a price
+// in hearts.
+void dialogPanel(const content::Canvas& c, content::Rgba ribbon, double ribbonWidth);
+void heartIcon(cairo_t* cr, double cx, double cy, double size);
+void heartPricedButton(const content::Canvas& c, content::Rgba base, const std::string& word,
+                       const std::string& hearts);
 
 // A burst of n soft rays round (cx, cy), fading out towards r: the shine
 // behind something won.

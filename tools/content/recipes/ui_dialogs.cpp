@@ -1,5 +1,6 @@
 // The question box and the toast every screen shares (img/plistUi1) and
-// their buttons (img/plistUi2); the end-of-play dialogs add theirs.
+// their buttons (img/plistUi2); the end-of-play dialogs, the props popup and
+// the map add theirs.
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "Canvas.h"
 #include "Recipe.h"
 #include "ui_EndDialogs.h"
+#include "ui_Map.h"
 #include "ui_Pieces.h"
 #include "ui_PropsPopup.h"
 
@@ -74,6 +76,7 @@ void buildDialogPanels(AtlasWriter& a) {
     a.draw("img/ui/blank.png", 96, 96, drawToastBacking);
     addEndDialogPanels(a);
     addPropsPopupPictures(a);
+    addMapPictures(a);
 }
 
 void buildDialogButtons(AtlasWriter& a) {
@@ -82,6 +85,7 @@ void buildDialogButtons(AtlasWriter& a) {
     a.draw("img/ui/menu12.png", 50, 50, drawCloseButton);
     addEndDialogButtons(a);
     addPropsPopupButtons(a);
+    addMapButtons(a);
 }
 
 }  // namespace

@@ -119,7 +119,13 @@ public final class ActivitySessionTest {
         checkEquals("... and frames run it", "3", field("frame"));
 
         tap(255, 167);  // the cover's Play
-        check("frames after Play reach play with the ball in the slingshot",
+        check("frames after Play reach the map",
+                framesUntil(s -> field(s, "scene").equals("map"), 400), state());
+        frames(90);  // the marker lands on level 1
+        tap(309, 110);  // level 1's node: its info dialog
+        frames(60);
+        tap(240, 166);  // the dialog's play button spends 5 lives
+        check("frames after the dialog's play reach play with the ball in the slingshot",
                 framesUntil(s -> field(s, "scene").equals("play") && field(s, "arrived").equals("true"), 900),
                 state());
         frames(30);  // the slingshot settles
