@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/EffectVoices.h"
+
 namespace quill {
 
 // Music and sound effects behind one interface, so game code never knows
@@ -50,7 +52,13 @@ public:
     virtual void setEffectsVolume(float volume) = 0;
     virtual float getEffectsVolume() const = 0;
 
+    // The game moved on one frame: starts of one effect within a frame share
+    // one voice (see EffectVoices). The director calls it once a frame.
+    void nextFrame() { voices_.nextFrame(); }
+
 protected:
+    EffectVoices voices_;
+
     // value limited to lo..hi; NaN gives `fallback`. Logs one line naming
     // `what` when the value had to change.
     static float clampTo(float value, float lo, float hi, float fallback, const char* what);

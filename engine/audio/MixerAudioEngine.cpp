@@ -17,6 +17,8 @@ namespace {
 // Enough for a cascade of bursting balls over the music without cutting off
 // the first pops.
 constexpr int kChannels = 32;
+// How long a voice that makes way for a newer one of its effect fades.
+constexpr int kVoiceFadeMs = 20;
 bool gOpen = false;
 
 int toMixerVolume(float unit) {
@@ -195,16 +197,34 @@ unsigned MixerAudioEngine::playEffect(const std::string& path, bool loop, float 
     pan = clampTo(pan, -1.f, 1.f, 0.f, "effect pan");
     gain = clampTo(gain, 0.f, 1.f, 1.f, "effect gain");
 
+    EffectVoices::Start start = voices_.start(path, gain, nextId_);
+    if (start.merged && !isEffectPlaying(start.id)) {
+        // Its voice was cut off earlier in this frame: this start sounds anew.
+        voices_.forget(start.id);
+        start = voices_.start(path, gain, nextId_);
+    }
+    if (start.merged) {
+        // Another start of what already sounds this frame: the voice gets louder.
+        if (int merged = channelOf(start.id); merged >= 0) {
+            channels_[static_cast<std::size_t>(merged)].gain = start.level;
+            applyChannelVolume(merged);
+        }
+        return start.id;
+    }
+    // A short fade: cutting a voice off mid-wave clicks.
+    if (int faded = channelOf(start.faded); faded >= 0) Mix_FadeOutChannel(faded, kVoiceFadeMs);
+
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || static_cast<std::size_t>(channel) >= channels_.size()) {
         if (channel >= 0) Mix_HaltChannel(channel);
+        voices_.forget(start.id);
         log("audio: playEffect: no free channel for '%s'", path.c_str());
         return 0;
     }
     Channel& c = channels_[static_cast<std::size_t>(channel)];
-    c.id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;  // 0 stays "nothing"
-    c.gain = gain;
+    c.id = start.id;
+    if (++nextId_ == 0) nextId_ = 1;  // 0 stays "nothing"
+    c.gain = start.level;
     c.chunk = chunk;
     applyChannelVolume(channel);
     // Full level on the near side, fading on the far one; centre is 255/255,
@@ -228,15 +248,46 @@ bool MixerAudioEngine::isEffectPlaying(unsigned id) const {
     return channel >= 0 && Mix_Playing(channel);
 }
 
+std::vector<float> MixerAudioEngine::decodedEffect(const std::string& path) {
+    Mix_Chunk* chunk = loadChunk(path, "decodedEffect");
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(nullptr, &format, nullptr)) return {};
+    std::vector<float> out;
+    if (format == AUDIO_S16SYS) {
+        const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
+        out.reserve(chunk->alen / 2);
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i) out.push_back(static_cast<float>(pcm[i]) / 32768.f);
+    } else if (format == AUDIO_F32SYS) {
+        const auto* pcm = reinterpret_cast<const float*>(chunk->abuf);
+        out.assign(pcm, pcm + chunk->alen / 4);
+    } else {
+        log("audio: decodedEffect: the device's sample format %#x is not read",
+            static_cast<unsigned>(format));
+    }
+    return out;
+}
+
+int MixerAudioEngine::getRate() const {
+    int rate = 0;
+    return Mix_QuerySpec(&rate, nullptr, nullptr) ? rate : 0;
+}
+
+int MixerAudioEngine::getOutputChannels() const {
+    int channels = 0;
+    return Mix_QuerySpec(nullptr, nullptr, &channels) ? channels : 0;
+}
+
 void MixerAudioEngine::stopEffect(unsigned id) {
     // A channel that finished may already carry a newer effect; that one has
     // its own id, so this never cuts off a sound it did not start.
     int channel = channelOf(id);
     if (channel >= 0) Mix_HaltChannel(channel);
+    voices_.forget(id);
 }
 
 void MixerAudioEngine::stopAllEffects() {
     Mix_HaltChannel(-1);
+    voices_.forgetAll();
 }
 
 void MixerAudioEngine::preloadEffect(const std::string& path) {
@@ -251,6 +302,7 @@ void MixerAudioEngine::unloadEffect(const std::string& path) {
         if (channels_[i].chunk != it->second) continue;
         if (Mix_GetChunk(static_cast<int>(i)) == it->second) Mix_HaltChannel(static_cast<int>(i));
         channels_[i].chunk = nullptr;
+        voices_.forget(channels_[i].id);
     }
     Mix_FreeChunk(it->second);
     chunks_.erase(it);

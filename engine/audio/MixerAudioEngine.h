@@ -57,6 +57,12 @@ public:
     // Whether the effect with this id is still sounding.
     bool isEffectPlaying(unsigned id) const;
 
+    // The effect as the device plays it: interleaved samples in -1..1, at
+    // getRate() with getOutputChannels() channels. Empty when it cannot load.
+    std::vector<float> decodedEffect(const std::string& path);
+    int getRate() const;
+    int getOutputChannels() const;
+
 private:
     struct Channel {
         unsigned id = 0;  // the effect last started here

@@ -52,21 +52,32 @@ unsigned NullAudioEngine::playEffect(const std::string& path, bool loop, float p
         return 0;
     }
     clampTo(pan, -1.f, 1.f, 0.f, "effect pan");
-    clampTo(gain, 0.f, 1.f, 1.f, "effect gain");
-    call.id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;  // 0 stays "nothing"
-    if (loop) looping_.push_back({call.id, path});
+    EffectVoices::Start start = voices_.start(path, clampTo(gain, 0.f, 1.f, 1.f, "effect gain"), nextId_);
+    call.id = start.id;
+    if (start.faded) markFaded(start.faded);
+    if (start.merged) {
+        for (Voice& v : sounded_)
+            if (v.id == start.id) v.level = start.level;
+    } else {
+        if (++nextId_ == 0) nextId_ = 1;  // 0 stays "nothing"
+        sounded_.push_back({.id = start.id, .path = path, .frame = voices_.frame(), .level = start.level});
+        if (loop) looping_.push_back({call.id, path});
+    }
     calls_.push_back(call);
     return call.id;
 }
 
 void NullAudioEngine::stopEffect(unsigned id) {
     calls_.push_back({.op = "stopEffect", .id = id});
+    voices_.forget(id);
+    markFaded(id);
     std::erase_if(looping_, [id](const Looping& l) { return l.id == id; });
 }
 
 void NullAudioEngine::stopAllEffects() {
     calls_.push_back({.op = "stopAllEffects"});
+    voices_.forgetAll();
+    for (const Voice& v : sounded_) markFaded(v.id);
     looping_.clear();
 }
 
@@ -83,6 +94,11 @@ void NullAudioEngine::unloadEffect(const std::string& path) {
 void NullAudioEngine::setEffectsVolume(float volume) {
     calls_.push_back({.op = "setEffectsVolume", .value = volume});
     effectsVolume_ = clampTo(volume, 0.f, 1.f, effectsVolume_, "effects volume");
+}
+
+void NullAudioEngine::markFaded(unsigned id) {
+    for (Voice& v : sounded_)
+        if (v.id == id && v.fadeFrame < 0) v.fadeFrame = voices_.frame();
 }
 
 std::vector<NullAudioEngine::Call> NullAudioEngine::callsNamed(const std::string& op) const {

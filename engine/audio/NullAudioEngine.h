@@ -23,6 +23,15 @@ public:
         float pitch = 1.f, pan = 0.f, gain = 1.f;  // playEffect, as given
     };
 
+    // A voice an effect sounded in: what a speaker would have played.
+    struct Voice {
+        unsigned id = 0;
+        std::string path{};
+        long frame = 0;       // the frame it started in
+        float level = 0.f;    // its level at the end of that frame, 0..1
+        long fadeFrame = -1;  // the frame it was faded out or stopped in; -1 while it rings
+    };
+
     enum class MusicState { Stopped, Playing, Paused };
 
     void preloadBackgroundMusic(const std::string& path) override;
@@ -48,6 +57,8 @@ public:
     // The calls of one kind, in order.
     std::vector<Call> callsNamed(const std::string& op) const;
     void clearCalls() { calls_.clear(); }
+    // Every voice the effects sounded in, in the order they started.
+    const std::vector<Voice>& voices() const { return sounded_; }
 
     MusicState getMusicState() const { return musicState_; }
     // The track playing or paused; "" once stopped.
@@ -63,6 +74,8 @@ private:
         std::string path;
     };
 
+    void markFaded(unsigned id);
+
     std::vector<Call> calls_;
     MusicState musicState_ = MusicState::Stopped;
     std::string currentMusic_;
@@ -71,6 +84,7 @@ private:
     float effectsVolume_ = 1.f;
     unsigned nextId_ = 1;
     std::vector<Looping> looping_;
+    std::vector<Voice> sounded_;
 };
 
 }  // namespace quill

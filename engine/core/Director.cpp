@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/events/EventDispatcher.h"
@@ -148,6 +149,7 @@ void Director::mainLoop(double realDt) {
     double dt = fixedStep_ ? interval_ : std::clamp(realDt, 0.0, kMaxRealDt);
     dt_ = dt;
     clock_->onFrame(dt);
+    AudioEngine::getInstance()->nextFrame();
     if (paused_) {
         scheduler_->runPendingFunctions();
     } else {

@@ -1,5 +1,6 @@
 #include "game/app/SceneCover.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/actions/ActionInterval.h"
@@ -29,8 +30,14 @@ bool SceneCover::init() {
     Size visible = Director::getInstance()->getVisibleSize();
 
     if (Ref<Sprite> bg = Sprite::create("img/map/cove_1.jpg")) {
+        // Covers any screen the fixed width can show, however tall, growing
+        // from the middle so the meadow never leaves the bottom.
         Size s = bg->getContentSize();
-        bg->setPosition(s.width / 2, s.height / 2);
+        Size visible = Director::getInstance()->getVisibleSize();
+        if (s.width > 0.f && s.height > 0.f)
+            bg->setScale(std::max({1.f, visible.width / s.width, visible.height / s.height}));
+        bg->setAnchorPoint({0.5f, 0.f});
+        bg->setPosition(visible.width / 2, 0.f);
         addChild(bg);
     }
     if (Ref<Sprite> title = Sprite::create("img/map/cove_2.png")) {

@@ -46,7 +46,9 @@ bool AimLayer::init(Vec2 origin) {
 }
 
 void AimLayer::rollDot(AimSprite* dot) {
-    dot->setScale(0.1f + static_cast<float>(lrand48() % 10) / 100.f);
+    // Big enough that the ball's dark outline rings each dot, so the guide
+    // reads on the sky, the meadow and the balls alike; small enough to stay light.
+    dot->setScale(0.22f + static_cast<float>(lrand48() % 6) / 100.f);
 }
 
 void AimLayer::setAngle(float dx, float dy) {

@@ -287,10 +287,13 @@ void PhysicsScene::setupBoard() {
         if (sprites && m.line == 0 && progress_.placeSprite(m.list)) {
             if (Ref<SkeletonAnimation> elf = SkeletonAnimation::createWithFiles(
                     "spine/jingling.json", "spine/jingling.atlas", 0.35f)) {
-                elf->setPosition(centre);
+                // In front of its ball, so a player sees at a glance which
+                // balls hold one.
+                elf->setPosition(centre + Vec2{0.f, -2.f});
                 elf->setAnimation(0, "animation", true);
                 elf->setTimeScale(0.3f);
-                ballLayer_->addChild(elf, -1);
+                ballLayer_->addChild(elf, kHeldSpriteZOrder);
+                heldSprites_[static_cast<std::size_t>(m.list)] = elf.get();
             }
         }
 

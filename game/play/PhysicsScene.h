@@ -80,8 +80,9 @@ public:
     static constexpr int kBombPoolSize = 100;
     static constexpr std::int32_t kContactCeiling = -84;
     static constexpr std::int32_t kContactFloor = -83;
-    static constexpr int kTagShot = 1;   // a flying (or not yet stored) ball
-    static constexpr int kTagBoard = 2;  // a ball stored in the board
+    static constexpr int kTagShot = 1;            // a flying (or not yet stored) ball
+    static constexpr int kTagBoard = 2;           // a ball stored in the board
+    static constexpr int kHeldSpriteZOrder = 20;  // over the balls of the ball layer
 
     // Launcher and slingshot geometry, play-layer coordinates.
     static constexpr float kSlingX = 240.f, kSlingY = 180.f;
@@ -346,7 +347,10 @@ public:
     void saveStageInfo(int levelIndex, int score, int stars);
     void actionEnterGameWinCallback();
     static constexpr int kWinDialog = 201;
-    void createJingLingMoveAction(quill::Vec2 visiblePosition);
+    // The sprite held behind line 0 of that column leaves its ball and flies to the HUD.
+    void createJingLingMoveAction(quill::Vec2 visiblePosition, int list);
+    // A freed sprite or rescued bird reached the HUD: its number ticks up.
+    void landOnCounter();
     void createPetMoveAction(Ball* ball);
     int getJinglingNum() const;
     int getZhengJiuPetNum() const;
@@ -508,6 +512,12 @@ private:
     int rainbowColour_ = 0;
 
     StageProgress progress_;
+    // The sprites shown on their line-0 balls, by column, until they are freed
+    // (owned by the ball layer).
+    std::array<quill::Node*, kLists> heldSprites_{};
+    // Freed sprites and rescued birds still flying to the HUD's counter,
+    // which counts each one when it lands.
+    int flyingToCounter_ = 0;
 
     // The end of play.
     int endDialogType_ = 0;

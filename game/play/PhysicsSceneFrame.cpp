@@ -103,8 +103,12 @@ void PhysicsScene::update(float) {
     for (int i = 0; i < 3; ++i) world_->step(kPhysicsStep);
 
     if (ui_) {
-        if (rules_->holdsSprites()) ui_->setButterfly(std::min(6, getJinglingNum()));
-        if (rules_->rescuesBirds()) ui_->setButterfly(getZhengJiuPetNum(), progress_.getBirdBallCount());
+        ui_->setCoins(scoring_.getCoinsCollected());
+        // What is still flying to the counter is counted when it lands there.
+        const int landed = -flyingToCounter_;
+        if (rules_->holdsSprites()) ui_->setButterfly(std::min(6, std::max(0, getJinglingNum() + landed)));
+        if (rules_->rescuesBirds())
+            ui_->setButterfly(std::max(0, getZhengJiuPetNum() + landed), progress_.getBirdBallCount());
     }
     if (swapArrow_)
         swapArrow_->setVisible(launcher_.getReady() && launcher_.getLoaded() && launcher_.isArrived() &&

@@ -208,7 +208,7 @@ void PhysicsScene::actionDispeBallCallBack(Ball* ball) {
     addQiPaoSpine(true, ballLayer_, ballLayer_->getBombParticleBatch(), ballLayer_->getBombSpriteBatch(),
                   ball->getPosition(), ball->getType());
     if (rules_->holdsSprites() && ball->line == 0 && progress_.holdsSprite(ball->list))
-        createJingLingMoveAction(visiblePositionOf(ball));
+        createJingLingMoveAction(visiblePositionOf(ball), ball->list);
     ballLayer_->removeBallChild(ball);
     takeFromBoard(ball);
 }
@@ -366,7 +366,11 @@ Vec2 PhysicsScene::getHudCounterPosition() const {
     return {390.f, visible.height - 45.f};
 }
 
-void PhysicsScene::createJingLingMoveAction(Vec2 visiblePosition) {
+void PhysicsScene::createJingLingMoveAction(Vec2 visiblePosition, int list) {
+    if (list >= 0 && list < kLists) {
+        if (Node* held = heldSprites_[static_cast<std::size_t>(list)]) held->removeFromParent();
+        heldSprites_[static_cast<std::size_t>(list)] = nullptr;
+    }
     Ref<SkeletonAnimation> elf =
         SkeletonAnimation::createWithFiles("spine/jingling.json", "spine/jingling.atlas", 0.6f);
     if (!elf) return;
@@ -374,9 +378,10 @@ void PhysicsScene::createJingLingMoveAction(Vec2 visiblePosition) {
     elf->setAnimation(0, "animation", true);
     elf->setTimeScale(0.3f);
     addChild(elf, 10);
+    ++flyingToCounter_;
     elf->runAction(Sequence::create(
         DelayTime::create(0.2), EaseSineIn::create(JumpTo::create(1.5, getHudCounterPosition(), -100.f, 1)),
-        RemoveSelf::create()));
+        CallBack::create([this] { landOnCounter(); }), RemoveSelf::create()));
 }
 
 void PhysicsScene::createPetMoveAction(Ball* ball) {
@@ -389,12 +394,19 @@ void PhysicsScene::createPetMoveAction(Ball* ball) {
     bird->setAnimation(0, "fly", true);
     bird->setTimeScale(0.3f);
     addChild(bird, 10);
+    ++flyingToCounter_;
     bird->runAction(Sequence::create(
         Spawn::create(
             Sequence::create(ScaleTo::create(0.1, 1.5f), ScaleTo::create(0.2, 1.f)),
             Sequence::create(DelayTime::create(0.1),
                              EaseSineIn::create(JumpTo::create(1.0, getHudCounterPosition(), -100.f, 1)))),
-        RemoveSelf::create()));
+        CallBack::create([this] { landOnCounter(); }), RemoveSelf::create()));
+}
+
+void PhysicsScene::landOnCounter() {
+    flyingToCounter_ = std::max(0, flyingToCounter_ - 1);
+    if (ui_) ui_->tickCounter();
+    MusicHelper::shared()->playEffect("sound/ballhit.mp3", false);
 }
 
 int PhysicsScene::getJinglingNum() const {

@@ -29,7 +29,7 @@ void PhysicsScene::contactNormalBallSkill1(Ball* ball) {
     if (rules_->rescuesBirds() && ball->getType() == BALL_BIRD) createPetMoveAction(ball);
     if (rules_->holdsSprites() && ball->line == 0 && progress_.holdsSprite(ball->list) &&
         ball->getType() <= BALL_COIN)
-        createJingLingMoveAction(visiblePositionOf(ball));
+        createJingLingMoveAction(visiblePositionOf(ball), ball->list);
     takeFromBoard(ball);
     ballLayer_->removeBallChild(ball);
 }

@@ -40,13 +40,27 @@ bool TransparentLayer::init(Rect clear) {
 
     Size visible = Director::getInstance()->getVisibleSize();
     const float w = visible.width, h = visible.height;
-    const Color4B shade{0, 0, 0, static_cast<std::uint8_t>(std::lround(kShadeOpacity * 255))};
     shade_ = DrawNode::create();
     shade_->setContentSize(visible);
-    shade_->drawSolidRect({0, 0}, {w, y_}, shade);                       // below
-    shade_->drawSolidRect({0, y_}, {x_, y_ + height_}, shade);           // left
-    shade_->drawSolidRect({x_ + width_, y_}, {w, y_ + height_}, shade);  // right
-    shade_->drawSolidRect({0, y_ + height_}, {w, h}, shade);             // above
+    // The hole's edge is soft: rings around it darken step by step to the
+    // full shade, so the spotlight reads as light, not as a cut-out. The
+    // rings lie outside the hole, which stays as clear as it was.
+    for (int ring = 1; ring <= kSoftSteps; ++ring) {
+        const bool last = ring == kSoftSteps;
+        const float in = kSoftEdge * static_cast<float>(ring - 1) / kSoftSteps;
+        const float out = kSoftEdge * static_cast<float>(ring) / kSoftSteps;
+        const float share = static_cast<float>(ring) / kSoftSteps;
+        const Color4B shade{0, 0, 0, static_cast<std::uint8_t>(std::lround(kShadeOpacity * share * 255))};
+        // Between the hole grown by `in` and grown by `out`; the last, full
+        // shade reaches past the screen's edges.
+        const float l0 = x_ - in, b0 = y_ - in, r0 = x_ + width_ + in, t0 = y_ + height_ + in;
+        const float l1 = last ? -1.f : x_ - out, b1 = last ? -1.f : y_ - out;
+        const float r1 = last ? w + 1.f : x_ + width_ + out, t1 = last ? h + 1.f : y_ + height_ + out;
+        shade_->drawSolidRect({l1, b1}, {r1, b0}, shade);  // below
+        shade_->drawSolidRect({l1, b0}, {l0, t0}, shade);  // left
+        shade_->drawSolidRect({r0, b0}, {r1, t0}, shade);  // right
+        shade_->drawSolidRect({l1, t0}, {r1, t1}, shade);  // above
+    }
     addChild(shade_);
 
     auto touches = EventListenerTouchOneByOne::create();

@@ -18,6 +18,9 @@ class TransparentLayer : public quill::Layer {
 public:
     // Black at 65 % around the clear rectangle.
     static constexpr float kShadeOpacity = 0.65f;
+    // The soft rim around the hole: that many points wide, in that many steps.
+    static constexpr float kSoftEdge = 14.f;
+    static constexpr int kSoftSteps = 7;
 
     // The clear rectangle in design points. A negative or non-numeric size
     // is logged and taken as 0, a non-numeric corner as 0: the screen stays

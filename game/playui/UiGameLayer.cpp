@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
 #include "game/app/LotuseedCallJava.h"
+#include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/TransparentLayer.h"
@@ -199,6 +201,22 @@ bool UiGameLayer::buildCounters() {
         elf_->setPosition(at.x, at.y + 25.f);
         addChild(elf_);
     }
+    // The coins collected in this play, under the score: hidden until the first.
+    coinIcon_ = Sprite::createWithSpriteFrameName("gold001.png");
+    coinsLabel_ = digits("0");
+    if (coinsLabel_) {
+        const Vec2 coinsAt{28.f, caption_->getPositionY() - 34.f};
+        if (coinIcon_) {
+            coinIcon_->setPosition(coinsAt);
+            coinIcon_->setScale(16.f / std::max(1.f, coinIcon_->getContentSize().height));
+            coinIcon_->setVisible(false);
+            addChild(coinIcon_);
+        }
+        coinsLabel_->setAnchorPoint({0.f, 0.5f});
+        coinsLabel_->setPosition(coinsAt.x + 12.f, coinsAt.y);
+        coinsLabel_->setVisible(false);
+        addChild(coinsLabel_);
+    }
     bird_ = figure("littlebird", 1.f, "stand", 0.3f);
     if (bird_) {
         bird_->setPosition(at.x, at.y + 25.f);
@@ -232,7 +250,9 @@ bool UiGameLayer::buildBottom(Size visible) {
     menu_->addChild(pauseButton_);
     addChild(menu_, kMenuZOrder);
 
-    ballsLabel_->setPosition(165.f, 135.f);
+    // Under the ready ball, clear of the swap arrows that circle it.
+    ballsLabel_->setPosition(150.f, 108.f);
+    ballsLabel_->setScale(1.2f);
     ballsLabel_->setVisible(false);
     addChild(ballsLabel_, 1);
 
@@ -317,9 +337,39 @@ void UiGameLayer::setFenshu(int score) {
     // Lowest first, so the record ends with the highest star reached.
     for (int k = 0; k < 3; ++k)
         if (s >= thresholds_[k]) {
+            // Reached just now: the star pops in with a chime.
+            if (!earned_[k]->isVisible()) {
+                earned_[k]->setScale(2.2f);
+                earned_[k]->runAction(EaseBackOut::create(ScaleTo::create(0.35, 1.f)));
+                MusicHelper::shared()->playEffect("sound/great.mp3", false);
+            }
             earned_[k]->setVisible(true);
             GameData::shared()->winStars = k + 1;
         }
+}
+
+void UiGameLayer::tickCounter() {
+    pulse(collectedLabel_.get());
+}
+
+void UiGameLayer::setCoins(int coins) {
+    if (!coinsLabel_ || coins == shownCoins_) return;
+    const bool more = coins > shownCoins_;
+    shownCoins_ = coins;
+    coinsLabel_->setString(std::to_string(coins));
+    coinsLabel_->setVisible(coins > 0);
+    if (coinIcon_) coinIcon_->setVisible(coins > 0);
+    if (more) pulse(coinsLabel_.get());
+}
+
+void UiGameLayer::pulse(Node* node) {
+    if (!node) return;
+    node->stopActionByTag(kPulseActionTag);
+    const float base = node == ballsLabel_.get() ? 1.2f : 1.f;
+    node->setScale(base);
+    Ref<Action> tick = Sequence::create(ScaleTo::create(0.08, base * 1.5f), ScaleTo::create(0.15, base));
+    tick->setTag(kPulseActionTag);
+    node->runAction(tick);
 }
 
 void UiGameLayer::setGameType(int) {

@@ -62,6 +62,10 @@ public:
     // the sprite on kind 0, the bird on kind 3, neither otherwise. The
     // argument is not read; the record is the one source of the kind.
     void setGameType(int type);
+    // The sprite or bird counter's number ticks: one just landed on it.
+    void tickCounter();
+    // The coins collected in this play; the number ticks as one is added.
+    void setCoins(int coins);
     void setButterfly(int collected);
     void setButterfly(int collected, int total);
     void setAllButterflyl(int total);
@@ -145,6 +149,11 @@ private:
     std::array<quill::Ref<quill::Sprite>, 3> earned_{};
     quill::Ref<quill::Sprite> separator_;
     quill::Ref<quill::Label> collectedLabel_;
+    quill::Ref<quill::Sprite> coinIcon_;
+    quill::Ref<quill::Label> coinsLabel_;
+    int shownCoins_ = 0;
+    static constexpr int kPulseActionTag = -21901;
+    void pulse(quill::Node* node);
     quill::Ref<quill::Label> totalLabel_;
     quill::Ref<quill::SkeletonAnimation> elf_;
     quill::Ref<quill::SkeletonAnimation> bird_;

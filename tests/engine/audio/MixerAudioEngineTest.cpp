@@ -167,14 +167,16 @@ TEST_F(MixerTest, effectVolumeIsTheEffectsVolumeTimesTheGainAndFollowsLaterChang
     unsigned quiet = audio->playEffect("hum.wav", true, 1.f, 0.f, 0.5f);
     unsigned loud = audio->playEffect("pop.wav", true);
     ASSERT_TRUE(audio->isEffectPlaying(quiet) && audio->isEffectPlaying(loud));
-    // Channels are handed out from 0 upwards.
-    EXPECT_EQ(channelVolume(0), 64);
-    EXPECT_EQ(channelVolume(1), 128);
+    // Channels are handed out from 0 upwards; a single start keeps the
+    // headroom that starts merged in one frame grow into.
+    const float single = EffectVoices::kSingleLevel;
+    EXPECT_EQ(channelVolume(0), std::lround(128 * 0.5f * single));
+    EXPECT_EQ(channelVolume(1), std::lround(128 * single));
 
     audio->setEffectsVolume(0.5f);
     EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.5f);
-    EXPECT_EQ(channelVolume(0), 32);
-    EXPECT_EQ(channelVolume(1), 64);
+    EXPECT_EQ(channelVolume(0), std::lround(128 * 0.25f * single));
+    EXPECT_EQ(channelVolume(1), std::lround(128 * 0.5f * single));
 }
 
 TEST_F(MixerTest, unloadingAnEffectStopsItAndItLoadsAgainOnDemand) {

@@ -25,6 +25,7 @@
 #include "engine/text/BitmapFont.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
+#include "game/play/PhysicsScene.h"
 #include "game/playui/UIGameDialogLayer.h"
 #include "game/playui/UiGameLayer.h"
 #include "game/shops/DaoJuPopLayer.h"
@@ -462,7 +463,10 @@ TEST_F(UiGameLayerFixture, remainingBallsAndTheTimeBoard) {
     hud->setShengYuQiuShuVisible(true);
     EXPECT_EQ(hud->getShengYuQiuShuLabel()->getString(), "26");
     EXPECT_TRUE(hud->getShengYuQiuShuLabel()->isVisible());
-    EXPECT_EQ(centreOf(hud->getShengYuQiuShuLabel()), (Vec2{165, 135}));
+    // Under the ready ball, below the swap arrows that circle it (a ball and
+    // the arrows around it reach some 30 points from its centre).
+    EXPECT_EQ(centreOf(hud->getShengYuQiuShuLabel()).x, PhysicsScene::kReadyX);
+    EXPECT_LT(hud->getShengYuQiuShuLabel()->getBoundingBox().getMaxY(), PhysicsScene::kReadyY - 30.f);
 
     hud->setShengYuTimesValue(90);
     EXPECT_EQ(hud->getTimeLabel()->getString(), "90");
