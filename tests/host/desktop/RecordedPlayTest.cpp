@@ -1,6 +1,6 @@
-// A recorded play replays to the very state it ended in; a replay file that
-// is damaged, cut short or for another level is refused with one line and a
-// non-zero exit.
+// A recorded play replays to the very state it ended in, a won level's
+// included; a replay file that is damaged, cut short or for another level is
+// refused with one line and a non-zero exit.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,6 +35,14 @@ wait 120
 state end
 quit
 )";
+
+// Level 1 won: docs/scripts/level1-win.txt played up to its win dialog and
+// recorded. When play or level 1 changes on purpose, record it again:
+//   sed '/^state won/q' docs/scripts/level1-win.txt > /tmp/win.txt && echo quit >> /tmp/win.txt
+//   build/featherpop --headless --level 1 --fixed-clock 1767225600 --data-dir /tmp/empty-dir
+//       --script /tmp/win.txt --record tests/host/desktop/level1-win.rec   (one line)
+const fs::path kRecordedWin = fs::path(FEATHERPOP_SOURCE_DIR) / "tests/host/desktop/level1-win.rec";
+const fs::path kWinScript = fs::path(FEATHERPOP_SOURCE_DIR) / "docs/scripts/level1-win.txt";
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -82,6 +90,27 @@ TEST_F(RecordedPlayTest, aReplayEndsInTheStateTheRecordedPlayEndedIn) {
     nlohmann::json state = nlohmann::json::parse(recorded);
     EXPECT_EQ(state["scene"], "play");
     EXPECT_GE(state["play"]["launchCount"].get<int>(), 3) << "three shots were fired, one by keys";
+}
+
+TEST_F(RecordedPlayTest, theRecordedWinReplaysToTheStateTheScriptedWinShowsItsDialogIn) {
+    // The win script up to its win dialog, as the recording was made.
+    std::string script = readFile(kWinScript);
+    std::size_t won = script.find("\nstate won\n");
+    ASSERT_NE(won, std::string::npos) << kWinScript;
+    std::ofstream(dir / "win.txt") << script.substr(0, won + 11) << "quit\n";
+    ASSERT_EQ(run("--level 1 --fixed-clock 1767225600 --data-dir " + path("data") + " --script " +
+                  path("win.txt") + " --shots " + path("scripted")),
+              0);
+    ASSERT_EQ(run("--replay '" + kRecordedWin.string() + "' --shots " + path("replayed")), 0)
+        << readFile(dir / "out.txt")
+        << "(a refused recording is recorded again as the top of this file says)";
+
+    std::string scripted = readFile(dir / "scripted" / "won.json");
+    EXPECT_EQ(readFile(dir / "replayed" / "replay-end.json"), scripted);
+    nlohmann::json state = nlohmann::json::parse(scripted);
+    ASSERT_EQ(state["dialogs"].size(), 1u) << state["dialogs"].dump();
+    EXPECT_EQ(state["dialogs"][0]["class"], "UIGameDialogLayer");
+    EXPECT_EQ(state["dialogs"][0]["showType"], 201) << "the win dialog";
 }
 
 TEST_F(RecordedPlayTest, aDamagedOrForeignReplayIsRefusedWithOneLine) {
