@@ -11,11 +11,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/host/desktop/ProgramRun.h"
+
 namespace fs = std::filesystem;
+using featherpop_test::readFile;
 
 namespace {
-
-const std::string kProgram = std::string(FEATHERPOP_BINARY_DIR) + "/featherpop";
 
 // The stage card, a pulled shot, a pointed shot, and a key shot after the
 // aim has been turned, with time for bursts and falls between.
@@ -42,34 +43,12 @@ quit
 //   build/featherpop --headless --level 1 --fixed-clock 1767225600 --data-dir /tmp/empty-dir
 //       --script /tmp/win.txt --record tests/host/desktop/level1-win.rec   (one line)
 const fs::path kRecordedWin = fs::path(FEATHERPOP_SOURCE_DIR) / "tests/host/desktop/level1-win.rec";
-const fs::path kWinScript = fs::path(FEATHERPOP_SOURCE_DIR) / "docs/scripts/level1-win.txt";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct RecordedPlayTest : ::testing::Test {
-    fs::path dir;
+struct RecordedPlayTest : featherpop_test::ProgramRun {
     void SetUp() override {
-        if (!fs::exists(kProgram)) GTEST_SKIP() << kProgram << " is not built";
-        std::string pattern = (fs::temp_directory_path() / "featherpop-recorded-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::ofstream(dir / "script.txt") << kScript;
+        ProgramRun::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) std::ofstream(dir / "script.txt") << kScript;
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-    // Runs the program; returns its exit code and leaves its output in dir/out.txt.
-    int run(const std::string& args) {
-        std::string command =
-            "'" + kProgram + "' --headless " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string path(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
     void record() {
         ASSERT_EQ(run("--level 1 --fixed-clock 1767225600 --data-dir " + path("data") + " --script " +
                       path("script.txt") + " --shots " + path("recorded") + " --record " + path("play.rec")),
@@ -94,10 +73,9 @@ TEST_F(RecordedPlayTest, aReplayEndsInTheStateTheRecordedPlayEndedIn) {
 
 TEST_F(RecordedPlayTest, theRecordedWinReplaysToTheStateTheScriptedWinShowsItsDialogIn) {
     // The win script up to its win dialog, as the recording was made.
-    std::string script = readFile(kWinScript);
-    std::size_t won = script.find("\nstate won\n");
-    ASSERT_NE(won, std::string::npos) << kWinScript;
-    std::ofstream(dir / "win.txt") << script.substr(0, won + 11) << "quit\n";
+    std::string script = featherpop_test::levelOneWinUpToItsDialog();
+    ASSERT_FALSE(script.empty());
+    std::ofstream(dir / "win.txt") << script << "quit\n";
     ASSERT_EQ(run("--level 1 --fixed-clock 1767225600 --data-dir " + path("data") + " --script " +
                   path("win.txt") + " --shots " + path("scripted")),
               0);
