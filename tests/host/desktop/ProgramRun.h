@@ -44,14 +44,19 @@ struct ProgramRun : ::testing::Test {
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
     // Runs the program headless; returns its exit code and leaves its output in dir/out.txt.
-    int run(const std::string& args) {
-        std::string command =
-            "'" + kProgram + "' --headless " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int run(const std::string& args) { return runCommand("'" + kProgram + "' --headless " + args); }
+    // The same in a real window, on SDL's offscreen video driver (no display needed).
+    int runInWindow(const std::string& args) {
+        return runCommand("SDL_VIDEODRIVER=offscreen '" + kProgram + "' " + args);
     }
     // A file in dir, quoted for the command line.
     std::string path(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
+
+private:
+    int runCommand(const std::string& command) {
+        int status = std::system((command + " > '" + (dir / "out.txt").string() + "' 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 };
 
 }  // namespace featherpop_test
