@@ -78,12 +78,16 @@ TEST_F(KeyFocusScreensTest, thePauseDialogIsWalkedInItsLayoutAndEnterOnResumeCar
         {"up", "MusicButton"},   {"left", "MusicButton"}, {"right", "VoiceButton"}, {"up", "Close"},
         {"down", "VoiceButton"}, {"down", "ContinueBtn"}, {"left", "ContinueBtn"},
     };
-    nlohmann::json end = play(std::string(kPlayStarted) + "key left\nstate aiming\nkey pause\nwait 40\n" +
+    // After the first shot (a pull, as the aim tip asks) play takes keys.
+    nlohmann::json end = play(std::string(kPlayStarted) +
+                                  "drag 240 180 240 120 10\nwait 150\nkey left\nkey enter\nstate aiming\n"
+                                  "key pause\nwait 40\n" +
                                   keySteps(steps) + "key enter\nwait 60\nstate end\n",
                               1, "pause");
     nlohmann::json aiming = state("pause", "aiming");
-    EXPECT_FALSE(aiming.contains("keyFocus")) << "in play the arrows turn the aim";
+    EXPECT_FALSE(aiming.contains("keyFocus")) << "in play the keys aim; the HUD's buttons get no focus";
     EXPECT_TRUE(aiming["dialogs"].empty());
+    EXPECT_TRUE(aiming["play"]["aimValid"]);
     expectFocusOrder("pause", steps);
     EXPECT_TRUE(end["dialogs"].empty()) << end["dialogs"].dump();
     EXPECT_EQ(end["play"]["paused"], false);
