@@ -84,13 +84,22 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node) {
         if (r.listener->node_ == node) r.paused = false;
 }
 
-bool EventDispatcher::isLive(EventListener* l) const {
+bool EventDispatcher::isLive(const EventListener* l) const {
     if (!l->registered_ || !l->enabled_) return false;
     for (const Record& r : listeners_)
         if (r.listener.get() == l) {
             if (r.paused) return false;
             return !l->node_ || l->node_->isRunning();
         }
+    return false;
+}
+
+bool EventDispatcher::hasLiveTouchListener(const Node* node, bool swallowing) const {
+    for (const Record& r : listeners_) {
+        const EventListener* l = r.listener.get();
+        if (l->node_ != node || l->kind_ != EventListener::Kind::TouchOneByOne || !isLive(l)) continue;
+        if (!swallowing || static_cast<const EventListenerTouchOneByOne*>(l)->swallow_) return true;
+    }
     return false;
 }
 

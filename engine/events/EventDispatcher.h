@@ -49,6 +49,10 @@ public:
     bool isEnabled() const { return enabled_; }
 
     std::size_t listenerCount() const { return listeners_.size(); }
+    // Whether a live one-by-one touch listener is bound to node (and, when
+    // swallowing is asked, one that keeps what it claims from the listeners
+    // beneath): what decides if a tap can reach past the node.
+    bool hasLiveTouchListener(const Node* node, bool swallowing) const;
 
 private:
     struct Record {
@@ -57,7 +61,7 @@ private:
     };
     // Listeners of a kind, in delivery order, as a snapshot.
     std::vector<Ref<EventListener>> ordered(EventListener::Kind kind);
-    bool isLive(EventListener* l) const;
+    bool isLive(const EventListener* l) const;
     void dispatchTouchPhase(int phase, Vec2 p);
 
     std::vector<Record> listeners_;

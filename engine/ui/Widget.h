@@ -68,6 +68,8 @@ public:
     void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
     // Called on ENDED, after the touch callback.
     void addClickEventListener(ClickCallback callback) { clickCallback_ = std::move(callback); }
+    // Whether a tap on it reaches code of the game's (a touch or click callback).
+    bool hasTouchCallbacks() const { return touchCallback_ || clickCallback_; }
 
     // --- hit testing ------------------------------------------------------------
     // True when the world point is inside the content box and inside every

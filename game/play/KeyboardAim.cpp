@@ -95,6 +95,11 @@ bool KeyboardAim::onKeyPressed(KeyCode key) {
             aiming_ = false;
             play_->replaceReadyBallAndShootBall();
             return true;
+        case KeyCode::Enter:
+            // Nothing in play, and kept from the buttons' focus: the HUD's
+            // buttons would take it behind the aim, where the arrows cannot
+            // move it.
+            return isPlayReachable();
         default:
             return false;
     }

@@ -9,7 +9,9 @@ class PhysicsScene;
 
 // Play with keys (a gamepad arrives as the same keys): Left and Right turn
 // the aim, faster the longer they are held; Up or Space fires; Down or Tab
-// swaps the loaded and the ready ball; P pauses as Back does.
+// swaps the loaded and the ready ball; P pauses as Back does. Enter does
+// nothing in play but is kept too: the keys' focus on menus and dialogs
+// hears only what play leaves.
 //
 // It drives the play layer through the very handlers a finger reaches: the
 // aim is a touch pointing above the slingshot at kReach points, so a key shot

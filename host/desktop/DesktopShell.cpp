@@ -23,6 +23,7 @@
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/ui/KeyFocus.h"
 #include "host/desktop/ContactSheetScene.h"
 #include "host/desktop/DataDirLock.h"
 #include "host/desktop/DesktopHostCalls.h"
@@ -205,6 +206,13 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
     if (window && replay) window->setPlayerInput(false);
 
     startFirstScene(options, startApplication);
+    // Menus and dialogs answer the arrows and Enter (a gamepad's d-pad and A).
+    std::optional<quill::ui::KeyFocus> keyFocus;
+    keyFocus.emplace();
+    addState = [appState = std::move(addState), &keyFocus](nlohmann::json& out) {
+        if (appState) appState(out);
+        if (keyFocus) keyFocus->writeState(out);
+    };
     std::optional<quill::InputReplay> replayer;
     if (replay) replayer.emplace(std::move(*replay));
 
@@ -268,6 +276,7 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
     if (window && !replayDir) {
         DesktopWindowSettings{window->getWindowedPixels(), window->isFullscreen()}.save(dataDir);
     }
+    keyFocus.reset();
     director->reset();
     director->setRenderer(nullptr);
     director->setClock(nullptr);

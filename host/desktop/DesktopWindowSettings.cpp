@@ -24,9 +24,14 @@ DesktopWindowSettings DesktopWindowSettings::load(const std::string& dataDir) {
         quill::log("desktop: '%s' is not a settings object; using the default window", path.c_str());
         return s;
     }
-    double w = j.value("width", 0.0), h = j.value("height", 0.0);
-    if (isSane(w, h)) s.size = {static_cast<float>(w), static_cast<float>(h)};
-    s.fullscreen = j.value("fullscreen", false);
+    // A file edited by hand may hold anything: a member of the wrong type
+    // counts as missing rather than stopping the start.
+    const nlohmann::json& w = j["width"];
+    const nlohmann::json& h = j["height"];
+    if (w.is_number() && h.is_number() && isSane(w.get<double>(), h.get<double>()))
+        s.size = {w.get<float>(), h.get<float>()};
+    const nlohmann::json& fullscreen = j["fullscreen"];
+    if (fullscreen.is_boolean()) s.fullscreen = fullscreen.get<bool>();
     return s;
 }
 

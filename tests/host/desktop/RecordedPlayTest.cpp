@@ -1,6 +1,6 @@
-// A recorded play replays to the very state it ended in; a replay file that
-// is damaged, cut short or for another level is refused with one line and a
-// non-zero exit.
+// A recorded play replays to the very state it ended in, a won level's
+// included; a replay file that is damaged, cut short or for another level is
+// refused with one line and a non-zero exit.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,11 +11,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/host/desktop/ProgramRun.h"
+
 namespace fs = std::filesystem;
+using featherpop_test::readFile;
 
 namespace {
-
-const std::string kProgram = std::string(FEATHERPOP_BINARY_DIR) + "/featherpop";
 
 // The stage card, a pulled shot, a pointed shot, and a key shot after the
 // aim has been turned, with time for bursts and falls between.
@@ -36,32 +37,18 @@ state end
 quit
 )";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// Level 1 won: docs/scripts/level1-win.txt played up to its win dialog and
+// recorded. When play or level 1 changes on purpose, record it again:
+//   sed '/^state won/q' docs/scripts/level1-win.txt > /tmp/win.txt && echo quit >> /tmp/win.txt
+//   build/featherpop --headless --level 1 --fixed-clock 1767225600 --data-dir /tmp/empty-dir
+//       --script /tmp/win.txt --record tests/host/desktop/level1-win.rec   (one line)
+const fs::path kRecordedWin = fs::path(FEATHERPOP_SOURCE_DIR) / "tests/host/desktop/level1-win.rec";
 
-struct RecordedPlayTest : ::testing::Test {
-    fs::path dir;
+struct RecordedPlayTest : featherpop_test::ProgramRun {
     void SetUp() override {
-        if (!fs::exists(kProgram)) GTEST_SKIP() << kProgram << " is not built";
-        std::string pattern = (fs::temp_directory_path() / "featherpop-recorded-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::ofstream(dir / "script.txt") << kScript;
+        ProgramRun::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) std::ofstream(dir / "script.txt") << kScript;
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-    // Runs the program; returns its exit code and leaves its output in dir/out.txt.
-    int run(const std::string& args) {
-        std::string command =
-            "'" + kProgram + "' --headless " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string path(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
     void record() {
         ASSERT_EQ(run("--level 1 --fixed-clock 1767225600 --data-dir " + path("data") + " --script " +
                       path("script.txt") + " --shots " + path("recorded") + " --record " + path("play.rec")),
@@ -82,6 +69,26 @@ TEST_F(RecordedPlayTest, aReplayEndsInTheStateTheRecordedPlayEndedIn) {
     nlohmann::json state = nlohmann::json::parse(recorded);
     EXPECT_EQ(state["scene"], "play");
     EXPECT_GE(state["play"]["launchCount"].get<int>(), 3) << "three shots were fired, one by keys";
+}
+
+TEST_F(RecordedPlayTest, theRecordedWinReplaysToTheStateTheScriptedWinShowsItsDialogIn) {
+    // The win script up to its win dialog, as the recording was made.
+    std::string script = featherpop_test::levelOneWinUpToItsDialog();
+    ASSERT_FALSE(script.empty());
+    std::ofstream(dir / "win.txt") << script << "quit\n";
+    ASSERT_EQ(run("--level 1 --fixed-clock 1767225600 --data-dir " + path("data") + " --script " +
+                  path("win.txt") + " --shots " + path("scripted")),
+              0);
+    ASSERT_EQ(run("--replay '" + kRecordedWin.string() + "' --shots " + path("replayed")), 0)
+        << readFile(dir / "out.txt")
+        << "(a refused recording is recorded again as the top of this file says)";
+
+    std::string scripted = readFile(dir / "scripted" / "won.json");
+    EXPECT_EQ(readFile(dir / "replayed" / "replay-end.json"), scripted);
+    nlohmann::json state = nlohmann::json::parse(scripted);
+    ASSERT_EQ(state["dialogs"].size(), 1u) << state["dialogs"].dump();
+    EXPECT_EQ(state["dialogs"][0]["class"], "UIGameDialogLayer");
+    EXPECT_EQ(state["dialogs"][0]["showType"], 201) << "the win dialog";
 }
 
 TEST_F(RecordedPlayTest, aDamagedOrForeignReplayIsRefusedWithOneLine) {
