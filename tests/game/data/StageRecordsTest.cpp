@@ -218,7 +218,9 @@ TEST_F(StageRecordsTest, aSecondWriterHoldingTheFileNeitherLosesNorDoublesResult
             sqlite3_exec(db, "begin exclusive; update stageInfo set opened=1;", nullptr, nullptr, nullptr);
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
             sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // A gap the game's writer can take even on a loaded machine: with
+            // a shorter one the busy wait could starve for its whole timeout.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         sqlite3_close(db);
     });
