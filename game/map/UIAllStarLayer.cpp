@@ -128,27 +128,39 @@ bool UIAllStarLayer::init() {
     return true;
 }
 
-bool UIAllStarLayer::buildProgress() {
-    Ref<Node> root = ui::LayoutReader::createNodeWithFile(kProgressLayout);
+ui::Widget* UIAllStarLayer::loadPanel(const char* file) {
+    Ref<Node> root = ui::LayoutReader::createNodeWithFile(file);
     if (!root) {
-        log("UIAllStarLayer: cannot load %s", kProgressLayout);
-        return false;
+        log("UIAllStarLayer: cannot load %s", file);
+        return nullptr;
     }
-    auto* panel = findIn<ui::Widget>(root, kProgressLayout, "BasePanel");
-    closeButton_ = findIn<ui::Button>(root, kProgressLayout, "CloseButton");
-    if (!panel || !closeButton_) return false;
+    auto* panel = findIn<ui::Widget>(root, file, "BasePanel");
+    if (!panel) return nullptr;
     root->setPosition(0.f, 0.f);
     addChild(root);
     // Touches on the panel's empty parts reach the dialog's own listener,
     // which keeps them from the map.
     panel->setTouchEnabled(false);
     setPanel(panel);
+    return panel;
+}
+
+void UIAllStarLayer::showItemWidgets(bool shown) {
+    for (Node* n :
+         {static_cast<Node*>(giftButton_), static_cast<Node*>(plusImage_), static_cast<Node*>(numLabel_)})
+        setShown(n, shown);
+}
+
+bool UIAllStarLayer::buildProgress() {
+    ui::Widget* panel = loadPanel(kProgressLayout);
+    closeButton_ = findIn<ui::Button>(panel, kProgressLayout, "CloseButton");
+    if (!closeButton_) return false;
     closeButton_->setTag(kTagClose);
     closeButton_->addTouchEventListener([this](Node* s, ui::TouchEventType t) { buttonTouchEvent(s, t); });
-    scoreLabel_ = findIn<ui::TextAtlas>(root, kProgressLayout, "ScoreLabel");
+    scoreLabel_ = findIn<ui::TextAtlas>(panel, kProgressLayout, "ScoreLabel");
     for (int i = 0; i < kLevelIconCount; ++i) {
         const std::string name = "StarPanel" + std::to_string(i);
-        ui::ImageView* icon = findIn<ui::ImageView>(root, kProgressLayout, name.c_str());
+        ui::ImageView* icon = findIn<ui::ImageView>(panel, kProgressLayout, name.c_str());
         setShown(icon, false);
         levelIcons_[static_cast<std::size_t>(i)] = icon;
     }
@@ -156,18 +168,9 @@ bool UIAllStarLayer::buildProgress() {
 }
 
 bool UIAllStarLayer::buildReward() {
-    Ref<Node> root = ui::LayoutReader::createNodeWithFile(kRewardLayout);
-    if (!root) {
-        log("UIAllStarLayer: cannot load %s", kRewardLayout);
-        return false;
-    }
-    auto* panel = findIn<ui::Widget>(root, kRewardLayout, "BasePanel");
+    ui::Widget* panel = loadPanel(kRewardLayout);
     getButton_ = findIn<ui::Button>(panel, kRewardLayout, "GetButton");
-    if (!panel || !getButton_) return false;
-    root->setPosition(0.f, 0.f);
-    addChild(root);
-    panel->setTouchEnabled(false);
-    setPanel(panel);
+    if (!getButton_) return false;
     giftButton_ = findIn<ui::Button>(panel, kRewardLayout, "GiftButton");
     plusImage_ = findIn<ui::ImageView>(panel, kRewardLayout, "Plus");
     numLabel_ = findIn<ui::TextAtlas>(panel, kRewardLayout, "NumLabel");
@@ -180,18 +183,14 @@ bool UIAllStarLayer::buildReward() {
     getButton_->setTag(kTagGet);
     getButton_->setTouchEnabled(true);
     getButton_->addTouchEventListener(onButton);
-    for (Node* n :
-         {static_cast<Node*>(giftButton_), static_cast<Node*>(plusImage_), static_cast<Node*>(numLabel_)})
-        setShown(n, false);
+    showItemWidgets(false);
 
     auto* holder = findIn<Node>(panel, kRewardLayout, "AnimNode");
     Ref<SkeletonAnimation> chest = SkeletonAnimation::createWithFiles(kChestJson, kChestAtlas, 1.f);
     if (!holder || !chest) {
         // Without the chest the first item stands there at once, so the
         // reward can still be taken.
-        for (Node* n :
-             {static_cast<Node*>(giftButton_), static_cast<Node*>(plusImage_), static_cast<Node*>(numLabel_)})
-            setShown(n, true);
+        showItemWidgets(true);
         return true;
     }
     chest->setPosition(0.f, 0.f);
@@ -200,9 +199,7 @@ bool UIAllStarLayer::buildReward() {
     chest->setCompleteListener([this](int, TrackEntry*) {
         if (chestMarker_ != kChestShut) return;
         chestMarker_ = 0;
-        for (Node* n :
-             {static_cast<Node*>(giftButton_), static_cast<Node*>(plusImage_), static_cast<Node*>(numLabel_)})
-            setShown(n, true);
+        showItemWidgets(true);
     });
     chest_ = chest.get();
     holder->addChild(chest);

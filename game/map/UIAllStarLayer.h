@@ -107,7 +107,12 @@ public:
     bool isFading() const { return fading_; }
 
 private:
+    // Loads a layout and makes its "BasePanel" the panel that moves; null
+    // (logged) without one.
+    [[nodiscard]] quill::ui::Widget* loadPanel(const char* file);
     bool buildProgress();
+    // The item on show: its picture, the plus and its amount.
+    void showItemWidgets(bool shown);
     bool buildReward();
     void showItem(const std::string& icon, int amount);
     // The items of the reward not yet sent, in the order they come.
