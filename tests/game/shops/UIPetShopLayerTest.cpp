@@ -159,7 +159,7 @@ TEST_F(UIPetShopLayerTest, choosingMovesTheTickAndKeepsTheChoiceInMemoryAcrossSh
     show();
     EXPECT_EQ(front(), 2) << "the carousel keeps its places";
     EXPECT_EQ(ticks(), std::vector<int>{1});
-    EXPECT_EQ(shop->getUpperPanel()->getPosition(), Vec2(90.f, 596.f)) << "back where it was laid out";
+    EXPECT_EQ(shop->getUpperPanel()->getPosition(), Vec2(90.f, 606.f)) << "back where it was laid out";
     EXPECT_FLOAT_EQ(shop->getMainPanel()->getScale(), 1.f);
     tapOn(widget(shop.get(), "Button_3"));  // the kept shop still hears touches
     h->runSeconds(0.3);

@@ -171,7 +171,7 @@ void buildShopSheet(AtlasWriter& a) {
     a.draw("img/ui/propsShopPanel.png", 440, 640, [](const Canvas& c) { dialogPanel(c, kSecondary, 260); });
     a.draw("img/ui/propsSlot.png", 124, 150, propSlot);
     a.draw("img/ui/shopFreeCoins.png", 200, 60, freeCoinsButton);
-    a.draw("img/ui/petShopPanel.png", 400, 540, petBoard);
+    a.draw("img/ui/petShopPanel.png", 400, 440, petBoard);
     a.draw("img/ui/petShopTitle.png", 300, 70, [](const Canvas& c) { titleRibbon(c, kPetBlue, "Pet Shop"); });
     a.draw("img/ui/petArrow.png", 56, 56, turnArrow);
     a.draw("img/ui/petChoose.png", 170, 60, [](const Canvas& c) { pillButton(c, kGo, "Choose", 24); });
@@ -179,7 +179,7 @@ void buildShopSheet(AtlasWriter& a) {
     a.draw("img/ui/petNamePlate.png", 150, 36, namePlate);
     a.draw("img/ui/petBarBg.png", 240, 22, barTrough);
     a.draw("img/ui/petBar.png", 240, 22, barFill);
-    a.draw("img/ui/petTouch.png", 160, 170, clear);
+    a.draw("img/ui/petTouch.png", 140, 96, clear);
 }
 
 }  // namespace
