@@ -12,6 +12,7 @@
 #include "game/map/SceneMap.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/PopupToolsLayer.h"
+#include "game/shops/UIPropsLayer.h"
 
 using namespace quill;
 
@@ -45,6 +46,7 @@ void AppDelegate::applicationDidFinishLaunching() {
                              [this] { applicationWillEnterForeground(); });
     PhysicsScene::registerSceneBuilder();
     SceneMap::registerSceneBuilder();
+    UIPropsLayer::registerAsPropsShop();
     GameData::setSaveFailureHandler(showSaveFailure);
 
     if (options_.startLevel >= 1 && options_.startLevel <= GameData::kMaxLevelIndex + 1) {

@@ -15,7 +15,7 @@ using quill::Scene;
 
 namespace {
 const char* const kAtlases[] = {"img/texture", "img/goldTexture", "img/plistGift", "img/plistGuide",
-                                "img/plistUi", "img/plistUi1",    "img/plistUi2"};
+                                "img/plistUi", "img/plistUi1",    "img/plistUi2",  "img/plistShop"};
 
 // A named frame animation rebuilt from frame names; frames missing from the
 // atlases are dropped with one log line by the animation itself.

@@ -15,6 +15,7 @@
 #include "game/map/MapPathLayout.h"
 #include "game/map/UIChapterInfor.h"
 #include "game/shops/UIDialogLifeShop.h"
+#include "game/shops/UIPetShopLayer.h"
 
 using namespace quill;
 
@@ -82,6 +83,7 @@ bool SceneMap::init() {
 
     chapterInfor_ = UIChapterInfor::create();
     if (!chapterInfor_) log("SceneMap: no level info dialog; levels cannot be started from the map");
+    petShop_ = UIPetShopLayer::create();
 
     listenToInput();
     scheduleUpdate();

@@ -13,6 +13,7 @@
 
 class CheckPoint;
 class UIChapterInfor;
+class UIPetShopLayer;
 
 // The map of the 102 levels: one tall picture of four stacked images that
 // the player scrolls with a finger, side pieces in front of its edges that
@@ -88,6 +89,8 @@ public:
     quill::SkeletonAnimation* getMarker() const { return marker_; }
     quill::SkeletonAnimation* getGlow() const { return glow_; }
     UIChapterInfor* getChapterInfor() const { return chapterInfor_.get(); }
+    // Made with the map and kept for its life; its button adds it again and again.
+    UIPetShopLayer* getPetShop() const { return petShop_.get(); }
     // Where a node stands on the screen now.
     quill::Vec2 screenPositionOf(int index) const;
 
@@ -129,6 +132,7 @@ private:
     int markerJumping_ = 0;
     bool openOnLanding_ = false;
     quill::Ref<UIChapterInfor> chapterInfor_;
+    quill::Ref<UIPetShopLayer> petShop_;
     float scrollVelocity_ = 0.f;
     bool gliding_ = false;
     float mapHeight_ = kMapHeight;

@@ -12,6 +12,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/shops/PopIn.h"
 
 using namespace quill;
 
@@ -32,17 +33,6 @@ void setShown(Node* root, const char* name, bool shown) {
         n->setVisible(shown);
     else
         log("UIGiftLayer: %s has no %s", UIGiftLayer::kLayoutFile, name);
-}
-
-// Scaling turns around the anchor: with it at the centre the pop swells
-// from the middle of the panel, wherever the layout anchored it. The panel
-// stays drawn where it was laid out.
-void anchorAtCentre(Node* panel) {
-    Vec2 a = panel->getAnchorPoint();
-    Size s = panel->getContentSize();
-    Vec2 p = panel->getPosition();
-    panel->setAnchorPoint(Vec2{0.5f, 0.5f});
-    panel->setPosition(p.x + (0.5f - a.x) * s.width, p.y + (0.5f - a.y) * s.height);
 }
 
 }  // namespace
@@ -93,7 +83,7 @@ bool UIGiftLayer::init() {
     // Touches on the panel's empty parts must reach the notice's own
     // listener, which keeps them from the screen beneath.
     panel->setTouchEnabled(false);
-    anchorAtCentre(panel);
+    PopIn::anchorAtCentre(panel);
     setPanel(panel);
 
     if (type_ == GIFT_TYPE_AD_REWARD)
@@ -128,12 +118,7 @@ void UIGiftLayer::showReward(Node* root) {
 }
 
 void UIGiftLayer::layerAppear(float duration) {
-    if (Node* panel = getPanel()) {
-        panel->setScale(kPopStartScale);
-        panel->runAction(
-            Sequence::create(DelayTime::create(kPopDelay), ScaleTo::create(kPopStepSeconds, 1.2f),
-                             ScaleTo::create(kPopStepSeconds, 0.9f), ScaleTo::create(kPopStepSeconds, 1.f)));
-    }
+    PopIn::run(getPanel());
     if (LayerColor* gray = getGrayLayer()) gray->runAction(FadeTo::create(duration, kGrayShownOpacity));
 }
 

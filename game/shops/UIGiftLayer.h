@@ -7,6 +7,7 @@
 #include "engine/ui/WidgetTypes.h"
 #include "game/playui/DialogAnimation.h"
 #include "game/playui/DialogState.h"
+#include "game/shops/PopIn.h"
 
 // The kind of video notice, chosen with UIGiftLayer::setShowType just before
 // the factory is called.
@@ -62,9 +63,7 @@ public:
 
     GIFT_TYPE getGiftType() const { return type_; }
 
-    static constexpr float kPopStartScale = 0.5f;
-    static constexpr float kPopDelay = 0.01f;
-    static constexpr float kPopStepSeconds = 0.2f;
+    static constexpr float kPopStartScale = PopIn::kStartScale;
 
 private:
     void showNoVideo(quill::Node* root);
