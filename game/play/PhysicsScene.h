@@ -117,6 +117,15 @@ public:
     // The board, the falling copies and the coins, for scripted runs.
     void writeState(nlohmann::json& out) const;
 
+    // --- trying a shot -----------------------------------------------------------------
+    // A second play layer on a physics world of its own holding a copy of this
+    // play as it stands (the board, its scroll, score and streak, clock,
+    // sprites and birds) with a ball of `loaded` resting in the slingshot. It
+    // is driven by hand: its touches aim and fire, update() flies the shot,
+    // callbackND2 lands it. It is never drawn and plays no music; onExit()
+    // and cleanup() before letting it go. Null when it cannot be built.
+    [[nodiscard]] quill::Ref<PhysicsScene> createTrial(BALL_TYPE loaded) const;
+
     // --- grid -------------------------------------------------------------------
     quill::Vec2 getLineListPosition(int line, int list) const;
     // -1 off the board (and list 11 of an odd line while empty), else the type
@@ -345,6 +354,8 @@ private:
     void resetPlayState();
     void addWalls();
     void addLines();
+    // The ceiling line at that height, replacing the one there was.
+    void rebuildCeiling(float y);
     void buildDecorations();
     void buildBird();
     void updateRageBar();

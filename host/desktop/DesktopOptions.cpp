@@ -53,9 +53,10 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
             name.resize(eq);
         }
 
-        if (name == "--headless") {
-            if (inlineValue) log("options: --headless takes no value; ignoring '%s'", inlineValue->c_str());
-            o.headless = true;
+        if (name == "--headless" || name == "--autoplay") {
+            if (inlineValue)
+                log("options: %s takes no value; ignoring '%s'", name.c_str(), inlineValue->c_str());
+            (name == "--headless" ? o.headless : o.autoplay) = true;
             continue;
         }
 

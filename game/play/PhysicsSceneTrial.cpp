@@ -1,0 +1,78 @@
+// A trial of one shot: a second play layer that holds a copy of this one, so
+// a shot can be tried through the play's own flight, snapping and matching
+// without the player's board knowing.
+#include "engine/core/Director.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/play/PhysicsScene.h"
+
+using namespace quill;
+
+void PhysicsScene::rebuildCeiling(float y) {
+    if (Node* old = getChildByName("ceiling")) old->removeFromParent();
+    Size visible = Director::getInstance()->getVisibleSize();
+    Ref<Node> ceiling = Node::create();
+    ceiling->setName("ceiling");
+    Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, y}, {visible.width, y},
+                                                           PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
+    body->setContactTestValue(kContactCeiling);
+    ceiling->setPhysicsBody(body);
+    addChild(ceiling);
+}
+
+Ref<PhysicsScene> PhysicsScene::createTrial(BALL_TYPE loaded) const {
+    Ref<PhysicsWorld> world = PhysicsWorld::create({0.f, -2000.f});
+    world->setDebugDrawEnabled(false);
+    // The same level as this play, so the stage's rules, stars and sprites
+    // match; its board is then replaced by this one as it stands.
+    Ref<PhysicsScene> trial = create(world.get());
+    if (!trial) return nullptr;
+    trial->stopAllActions();
+    trial->ballLayer_->stopAllActions();
+    for (auto& row : trial->board_)
+        for (Ref<Ball>& slot : row)
+            if (Ref<Ball> b = slot) {
+                trial->takeFromBoard(b);
+                trial->ballLayer_->removeBallChild(b);
+            }
+
+    trial->model_ = model_;
+    for (int l = 0; l < kLines; ++l)
+        for (int c = 0; c < kLists; ++c) {
+            const Ball* b = board_[l][c].get();
+            if (!b) continue;
+            // A ball still bursting or falling from the last turn is gone already.
+            if (b->removing) {
+                trial->model_.clear(l, c);
+                continue;
+            }
+            Ref<Ball> copy = Ball::create(trial->world_, b->getType(), b->getAddType(),
+                                          getLineListPosition(l, c), l, c, false, false);
+            copy->setTag(kTagBoard);
+            trial->ballLayer_->addBallChild(copy);
+            copy->setAddType(b->getAddType());
+            copy->linked = true;
+            copy->setPhysicsBody(nullptr);
+            trial->storeBall(copy);
+        }
+    trial->ballCount_ = trial->model_.liveCount();
+
+    trial->movement_ = movement_;
+    trial->ballLayer_->setPositionY(getLayerOffset());
+    if (movement_.getLineMove() < 0)
+        trial->rebuildCeiling(boardTop_ + kRowHeight * static_cast<float>(movement_.getLineMove()));
+    trial->progress_ = progress_;
+    trial->scoring_ = scoring_;
+    trial->clock_ = clock_;
+    trial->launcherBird_ = launcherBird_;
+
+    trial->creatShootBall(loaded);
+    trial->launcher_.arrive();
+    // Running, so its bodies take part in its world; the layer's own entry
+    // (music, the HUD's clock) is not wanted for a trial.
+    trial->Layer::onEnter();
+    trial->world_->setContactBeginHandler(
+        [t = trial.get()](PhysicsContact& c) { return t->onContactBegin(c); });
+    return trial;
+}
