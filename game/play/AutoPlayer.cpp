@@ -1,5 +1,6 @@
 #include "game/play/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Director.h"
@@ -113,6 +114,56 @@ const std::vector<Vec2>& AutoPlayer::candidateTouches() {
     return touches;
 }
 
+namespace {
+
+// Aims and fires the trial's loaded ball as a finger would and flies it to
+// its first contact; the shot that took a cell there, or null.
+Ball* fly(PhysicsScene& trial, Vec2 touch) {
+    trial.onTouchDown(touch);
+    trial.onTouchUp(touch);
+    for (int i = 0; i < kMaxFlightFrames && trial.isShotInFlight(); ++i) trial.update(1.f / 60.f);
+    Ball* shot = trial.getFlyingBall();
+    return shot && !trial.isShotInFlight() && shot->snapped ? shot : nullptr;
+}
+
+void finish(Ref<PhysicsScene>& trial) {
+    if (!trial) return;
+    trial->onExit();
+    trial->cleanup();
+    trial = nullptr;
+}
+
+// The first aim that reaches each cell, flown on one trial for all of them.
+std::vector<Vec2> aimsByCell(const PhysicsScene& play, BALL_TYPE type) {
+    std::vector<Vec2> aims;
+    std::vector<int> cells;
+    RecordGuard guard;
+    Ref<PhysicsScene> trial;
+    for (Vec2 touch : AutoPlayer::candidateTouches()) {
+        if (!trial) {
+            trial = play.createTrial(type);
+            guard.restorePlay();
+            if (!trial) break;
+        }
+        Ball* shot = fly(*trial, touch);
+        if (!shot) {
+            // A shot with no cell ends the trial's turn; the next aim needs a fresh one.
+            finish(trial);
+            continue;
+        }
+        const int cell = shot->line * PhysicsScene::kLists + shot->list;
+        if (std::find(cells.begin(), cells.end(), cell) == cells.end()) {
+            cells.push_back(cell);
+            aims.push_back(touch);
+        }
+        trial->takeBackTrialShot(type);
+    }
+    finish(trial);
+    return aims;
+}
+
+}  // namespace
+
 AutoPlayer::Outcome AutoPlayer::tryShot(const PhysicsScene& play, BALL_TYPE type, Vec2 touch) {
     Outcome o;
     RecordGuard guard;
@@ -122,10 +173,7 @@ AutoPlayer::Outcome AutoPlayer::tryShot(const PhysicsScene& play, BALL_TYPE type
     const int liveBefore = play.getBoardModel().liveCount();
     const int lowestBefore = play.getBoardModel().bottomLiveLine();
 
-    trial->onTouchDown(touch);
-    trial->onTouchUp(touch);
-    for (int i = 0; i < kMaxFlightFrames && trial->isShotInFlight(); ++i) trial->update(1.f / 60.f);
-    if (Ball* shot = trial->getFlyingBall(); shot && !trial->isShotInFlight() && shot->snapped) {
+    if (Ball* shot = fly(*trial, touch)) {
         o.landed = true;
         o.line = shot->line;
         o.list = shot->list;
@@ -144,8 +192,7 @@ AutoPlayer::Outcome AutoPlayer::tryShot(const PhysicsScene& play, BALL_TYPE type
     }
     o.won = trial->getTurnState() == TURN_WON;
     o.lost = trial->getTurnState() == TURN_LOST;
-    trial->onExit();
-    trial->cleanup();
+    finish(trial);
     return o;
 }
 
@@ -170,7 +217,7 @@ std::optional<AutoPlayer::Shot> AutoPlayer::chooseShot(const PhysicsScene& play)
     for (bool swap : {false, true}) {
         const int type = swap ? ready : loaded;
         if (type <= 0 || (swap && (ready == loaded || !play.isCanSwap() || loaded > 9))) continue;
-        for (Vec2 touch : candidateTouches()) {
+        for (Vec2 touch : aimsByCell(play, static_cast<BALL_TYPE>(type))) {
             Outcome o = tryShot(play, static_cast<BALL_TYPE>(type), touch);
             const float v = valueOf(o, play.getGameType());
             if (!best || v > best->value) best = Shot{swap, touch, v, o};

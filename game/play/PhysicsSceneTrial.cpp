@@ -76,3 +76,28 @@ Ref<PhysicsScene> PhysicsScene::createTrial(BALL_TYPE loaded) const {
         [t = trial.get()](PhysicsContact& c) { return t->onContactBegin(c); });
     return trial;
 }
+
+void PhysicsScene::takeBackTrialShot(BALL_TYPE loaded) {
+    if (Ref<Ball> shot = flying_) {
+        flying_ = nullptr;
+        shot->stopAllActions();
+        if (shot->getParent()) shot->removeFromParentAndCleanup(true);
+    }
+    for (int l = 0; l < kLines; ++l)
+        for (int c = 0; c < kLists; ++c)
+            if (Ball* b = board_[l][c].get()) {
+                b->stopAllActions();
+                b->setPosition(getLineListPosition(l, c));
+                if (PhysicsBody* body = b->getPhysicsBody()) {
+                    body->setVelocity({0.f, 0.f});
+                    body->setEnabled(false);
+                }
+            }
+    turn_ = PlayTurn();
+    if (Ref<Ball> old = launcher_.getLoaded()) {
+        launcher_.takeLoaded();
+        old->removeFromParentAndCleanup(true);
+    }
+    creatShootBall(loaded);
+    launcher_.arrive();
+}
