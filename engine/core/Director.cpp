@@ -138,7 +138,7 @@ void Director::mainLoop(double realDt) {
         actionManager_->update(dt);
     }
     if (next_) setNextScene();
-    drawScene();
+    if (drawing_) drawScene();
     ++frames_;
 }
 
@@ -171,6 +171,7 @@ void Director::reset() {
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);
     paused_ = false;
+    drawing_ = true;
     animating_ = true;
     ended_ = false;
     frames_ = 0;

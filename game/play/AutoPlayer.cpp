@@ -196,12 +196,16 @@ AutoPlayer::Outcome AutoPlayer::tryShot(const PhysicsScene& play, BALL_TYPE type
     return o;
 }
 
-float AutoPlayer::valueOf(const Outcome& o, int stageKind) {
+float AutoPlayer::valueOf(const Outcome& o, int stageKind, bool starScored) {
     if (o.won) return 10000.f;
     if (o.lost) return -10000.f;
     if (!o.landed) return -5.f;
-    float v = static_cast<float>(o.burst) + 2.f * static_cast<float>(o.fallen) +
-              0.5f * static_cast<float>(o.coins) + 8.f * static_cast<float>(o.spritesFreed + o.birdsRescued);
+    // The goal only counts with a star already scored: until then falls are
+    // worth more than getting closer to it.
+    const float goal = starScored ? 8.f : 1.f;
+    const float fall = starScored ? 2.f : 3.f;
+    float v = static_cast<float>(o.burst) + fall * static_cast<float>(o.fallen) +
+              0.5f * static_cast<float>(o.coins) + goal * static_cast<float>(o.spritesFreed + o.birdsRescued);
     if (o.burst == 0) {
         // Nothing went: build towards a group, and keep the board high.
         v = 0.4f * static_cast<float>(o.sameAround) - 0.3f;
@@ -219,7 +223,7 @@ std::optional<AutoPlayer::Shot> AutoPlayer::chooseShot(const PhysicsScene& play)
         if (type <= 0 || (swap && (ready == loaded || !play.isCanSwap() || loaded > 9))) continue;
         for (Vec2 touch : aimsByCell(play, static_cast<BALL_TYPE>(type))) {
             Outcome o = tryShot(play, static_cast<BALL_TYPE>(type), touch);
-            const float v = valueOf(o, play.getGameType());
+            const float v = valueOf(o, play.getGameType(), play.getScore() >= play.getStarScore(1));
             if (!best || v > best->value) best = Shot{swap, touch, v, o};
         }
     }

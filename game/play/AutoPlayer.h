@@ -54,8 +54,9 @@ public:
     [[nodiscard]] static std::optional<Shot> chooseShot(const PhysicsScene& play);
     // One aim of one ball type tried on a copy of the play.
     [[nodiscard]] static Outcome tryShot(const PhysicsScene& play, BALL_TYPE type, quill::Vec2 touch);
-    // How much a trial outcome is worth in that stage kind.
-    static float valueOf(const Outcome& o, int stageKind);
+    // How much a trial outcome is worth in that stage kind, before or after
+    // the play has scored its first star.
+    static float valueOf(const Outcome& o, int stageKind, bool starScored);
 
     void update(float dt) override;
 

@@ -93,6 +93,14 @@ void startFirstScene(const DesktopOptions& options,
 
 }  // namespace
 
+bool runDrawsFrames(const DesktopOptions& options, const quill::Script* script) {
+    if (!options.headless) return true;
+    if (!script || options.shotsDir.empty()) return false;
+    for (const quill::ScriptCommand& c : script->getCommands())
+        if (c.kind == quill::ScriptCommand::Kind::Shot) return true;
+    return false;
+}
+
 int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState) {
     DesktopOptions options = DesktopOptions::parse(argc, argv);
@@ -149,6 +157,7 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
         if (auto mixer = quill::MixerAudioEngine::open()) quill::AudioEngine::setInstance(std::move(mixer));
     }
 
+    director->setDrawingEnabled(runDrawsFrames(options, script ? &*script : nullptr));
     startFirstScene(options, startApplication);
 
     std::optional<quill::ScriptRunner> runner;

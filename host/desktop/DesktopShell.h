@@ -5,6 +5,10 @@
 
 #include "host/desktop/DesktopOptions.h"
 
+namespace quill {
+class Script;
+}
+
 namespace featherpop {
 
 // The desktop program around the game: reads the command line (the options
@@ -20,6 +24,10 @@ namespace featherpop {
 // start (no display, no renderer, an unreadable script), 2 when the command
 // line asked for something it must not guess past, 3 when another copy of
 // the game is running on the same data folder.
+// Whether a run draws its frames: a window always does; a headless run only
+// when its script writes a picture (a "shot" with --shots given).
+bool runDrawsFrames(const DesktopOptions& options, const quill::Script* script);
+
 int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState = {});
 

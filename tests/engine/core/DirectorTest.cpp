@@ -4,6 +4,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/HeadlessHarness.h"
@@ -134,4 +135,24 @@ TEST(Director, resetDropsHostAnswersQueuedForTheGameThatWent) {
     HeadlessHarness next;
     next.runFrames(1);
     EXPECT_FALSE(ran);
+}
+
+TEST(Director, framesWithDrawingOffRunTheGameButDrawNothing) {
+    auto renderer = std::make_unique<NullRenderer>();
+    NullRenderer* drawn = renderer.get();
+    HeadlessHarness::Options options;
+    options.renderer = std::move(renderer);
+    HeadlessHarness h(std::move(options));
+    Ref<Scene> s = Scene::create();
+    h.runScene(s);
+    int ticks = 0;
+    s->schedule([&](float) { ++ticks; }, 0.f, "t");
+    Director* d = Director::getInstance();
+    d->setDrawingEnabled(false);
+    const std::uint64_t before = drawn->frames();
+    h.runFrames(30);
+    EXPECT_EQ(drawn->frames(), before);
+    EXPECT_EQ(ticks, 30);
+    d->reset();
+    EXPECT_TRUE(d->isDrawingEnabled());
 }
