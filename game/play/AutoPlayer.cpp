@@ -164,34 +164,41 @@ std::vector<Vec2> aimsByCell(const PhysicsScene& play, BALL_TYPE type) {
 
 }  // namespace
 
-AutoPlayer::Outcome AutoPlayer::tryShot(const PhysicsScene& play, BALL_TYPE type, Vec2 touch) {
-    Outcome o;
-    RecordGuard guard;
-    Ref<PhysicsScene> trial = play.createTrial(type);
-    if (!trial) return o;
-    guard.restorePlay();
+namespace {
+
+// The trial's shot along that aim, from firing to the end-of-turn check.
+AutoPlayer::Outcome shootTrial(PhysicsScene& trial, const PhysicsScene& play, BALL_TYPE type, Vec2 touch) {
+    AutoPlayer::Outcome o;
     const int liveBefore = play.getBoardModel().liveCount();
     const int lowestBefore = play.getBoardModel().bottomLiveLine();
-
-    if (Ball* shot = fly(*trial, touch)) {
+    if (Ball* shot = fly(trial, touch)) {
         o.landed = true;
         o.line = shot->line;
         o.list = shot->list;
-        o.sameAround = sameTypeAround(*trial, o.line, o.list, type);
+        o.sameAround = sameTypeAround(trial, o.line, o.list, type);
         o.lowers = o.line > lowestBefore;
-        trial->callbackND2(shot);
-    }
-    if (o.landed) {
-        const std::size_t group = trial->getSameColorGroup().size();
+        trial.callbackND2(shot);
+        const std::size_t group = trial.getSameColorGroup().size();
         o.burst = group >= 3 ? static_cast<int>(group) : 0;
-        const int removed = liveBefore + 1 - trial->getBoardModel().liveCount();
+        const int removed = liveBefore + 1 - trial.getBoardModel().liveCount();
         o.fallen = removed - o.burst;
-        o.spritesFreed = trial->getJinglingNum() - play.getJinglingNum();
-        o.birdsRescued = trial->getZhengJiuPetNum() - play.getZhengJiuPetNum();
-        o.coins = trial->getCoinsCollected() - play.getCoinsCollected();
+        o.spritesFreed = trial.getJinglingNum() - play.getJinglingNum();
+        o.birdsRescued = trial.getZhengJiuPetNum() - play.getZhengJiuPetNum();
+        o.coins = trial.getCoinsCollected() - play.getCoinsCollected();
     }
-    o.won = trial->getTurnState() == TURN_WON;
-    o.lost = trial->getTurnState() == TURN_LOST;
+    o.won = trial.getTurnState() == TURN_WON;
+    o.lost = trial.getTurnState() == TURN_LOST;
+    return o;
+}
+
+}  // namespace
+
+AutoPlayer::Outcome AutoPlayer::tryShot(const PhysicsScene& play, BALL_TYPE type, Vec2 touch) {
+    RecordGuard guard;
+    Ref<PhysicsScene> trial = play.createTrial(type);
+    if (!trial) return {};
+    guard.restorePlay();
+    Outcome o = shootTrial(*trial, play, type, touch);
     finish(trial);
     return o;
 }
@@ -221,11 +228,21 @@ std::optional<AutoPlayer::Shot> AutoPlayer::chooseShot(const PhysicsScene& play)
     for (bool swap : {false, true}) {
         const int type = swap ? ready : loaded;
         if (type <= 0 || (swap && (ready == loaded || !play.isCanSwap() || loaded > 9))) continue;
-        for (Vec2 touch : aimsByCell(play, static_cast<BALL_TYPE>(type))) {
-            Outcome o = tryShot(play, static_cast<BALL_TYPE>(type), touch);
+        const BALL_TYPE ball = static_cast<BALL_TYPE>(type);
+        const std::vector<Vec2> aims = aimsByCell(play, ball);
+        RecordGuard guard;
+        Ref<PhysicsScene> trial = aims.empty() ? nullptr : play.createTrial(ball);
+        if (!trial) continue;
+        for (std::size_t i = 0; i < aims.size(); ++i) {
+            const Vec2 touch = aims[i];
+            // One trial for every cell: made a copy of the play again before each shot.
+            if (i > 0) play.resetTrial(*trial, ball);
+            guard.restorePlay();
+            Outcome o = shootTrial(*trial, play, ball, touch);
             const float v = valueOf(o, play.getGameType(), play.getScore() >= play.getStarScore(1));
             if (!best || v > best->value) best = Shot{swap, touch, v, o};
         }
+        finish(trial);
     }
     return best;
 }
@@ -248,47 +265,42 @@ void AutoPlayer::update(float) {
         }
         return;
     }
-    switch (phase_) {
-        case WAITING: {
-            if (!mayShoot(*play)) return;
-            std::optional<Shot> shot = chooseShot(*play);
-            if (!shot) return;
-            planned_ = *shot;
-            if (planned_.swap) {
-                Vec2 at = play->getReadyBall()->getPosition();
-                touches->touchBegan(at);
-                touches->touchEnded(at);
-                phase_ = SWAPPING;
-                return;
-            }
-            touches->touchBegan(planned_.touch);
-            phase_ = HOLDING;
-            frames_ = 0;
-            return;
-        }
-        case SWAPPING:
-            if (!mayShoot(*play)) return;
-            touches->touchBegan(planned_.touch);
-            phase_ = HOLDING;
-            frames_ = 0;
-            return;
-        case HOLDING:
-            if (!play->isDirectMode()) {
-                // The touch went to something else (a tip it closed): lift
-                // the finger and look again.
-                touches->touchEnded(planned_.touch);
-                phase_ = WAITING;
-                return;
-            }
-            // A board that has started to slide takes no shot: hold on until it rests.
-            if (frames_++ < holdFrames_ || play->isMoving()) {
-                touches->touchMoved(planned_.touch);
-                return;
-            }
+    if (phase_ == HOLDING) {
+        // The touch went to something else (a tip it closed), or the board
+        // began to slide under the aim: lift the finger and look again.
+        if (!play->isDirectMode() || play->isMoving()) {
             touches->touchEnded(planned_.touch);
-            releases_.push_back(planned_.touch);
-            ++shotsFired_;
             phase_ = WAITING;
             return;
+        }
+        if (frames_++ < holdFrames_) {
+            touches->touchMoved(planned_.touch);
+            return;
+        }
+        letGo(touches);
+        return;
     }
+    if (!mayShoot(*play)) return;
+    std::optional<Shot> shot = chooseShot(*play);
+    if (!shot) return;
+    planned_ = *shot;
+    if (planned_.swap) {
+        // The swapped ball jumps into the slingshot; the shot is chosen
+        // again once it rests there.
+        Vec2 at = play->getReadyBall()->getPosition();
+        touches->touchBegan(at);
+        touches->touchEnded(at);
+        return;
+    }
+    touches->touchBegan(planned_.touch);
+    frames_ = 0;
+    phase_ = HOLDING;
+    if (holdFrames_ == 0 && play->isDirectMode()) letGo(touches);
+}
+
+void AutoPlayer::letGo(EventDispatcher* touches) {
+    touches->touchEnded(planned_.touch);
+    releases_.push_back(planned_.touch);
+    ++shotsFired_;
+    phase_ = WAITING;
 }

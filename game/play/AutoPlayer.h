@@ -9,6 +9,9 @@
 #include "game/play/BallType.h"
 
 class PhysicsScene;
+namespace quill {
+class EventDispatcher;
+}
 
 // The game playing itself, as a player would: it waits for the loaded ball
 // to rest in the slingshot, chooses a shot, swaps when the ready ball serves
@@ -65,9 +68,11 @@ public:
     const std::vector<quill::Vec2>& getReleases() const { return releases_; }
 
 private:
-    enum Phase { WAITING, SWAPPING, HOLDING };
+    enum Phase { WAITING, HOLDING };
     // The loaded ball rests in the slingshot and a touch would be taken.
     static bool mayShoot(const PhysicsScene& play);
+    // The finger lifts where it aimed: the shot goes.
+    void letGo(quill::EventDispatcher* touches);
 
     int holdFrames_ = 0;
     Phase phase_ = WAITING;

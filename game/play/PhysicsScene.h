@@ -125,6 +125,9 @@ public:
     // callbackND2 lands it. It is never drawn and plays no music; onExit()
     // and cleanup() before letting it go. Null when it cannot be built.
     [[nodiscard]] quill::Ref<PhysicsScene> createTrial(BALL_TYPE loaded) const;
+    // An existing trial made a copy of this play again, whatever its last
+    // shot did, with a ball of `loaded` in the slingshot.
+    void resetTrial(PhysicsScene& trial, BALL_TYPE loaded) const;
     // A trial's shot taken back once it has touched the board: the shot
     // gone, the balls it bumped back in their cells at rest, a ball of
     // `loaded` in the slingshot again. So one trial can fly many aims.
