@@ -138,17 +138,15 @@ std::vector<Vec2> aimsByCell(const PhysicsScene& play, BALL_TYPE type) {
     std::vector<Vec2> aims;
     std::vector<int> cells;
     RecordGuard guard;
-    Ref<PhysicsScene> trial;
+    Ref<PhysicsScene> trial = play.createTrial(type);
+    if (!trial) return aims;
+    guard.restorePlay();
     for (Vec2 touch : AutoPlayer::candidateTouches()) {
-        if (!trial) {
-            trial = play.createTrial(type);
-            guard.restorePlay();
-            if (!trial) break;
-        }
         Ball* shot = fly(*trial, touch);
         if (!shot) {
-            // A shot with no cell ends the trial's turn; the next aim needs a fresh one.
-            finish(trial);
+            // A shot with no cell ends the trial's turn: copy the play again.
+            play.resetTrial(*trial, type);
+            guard.restorePlay();
             continue;
         }
         const int cell = shot->line * PhysicsScene::kLists + shot->list;

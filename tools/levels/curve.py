@@ -6,12 +6,13 @@ KIND is sprite, time, speed, rescue or free (stage kinds 0 to 4); LIMIT is
 the balls (sprite, rescue) or seconds (time, free; ignored for speed).
 Keys: ice=N and fog=N (that many covered balls), coins=N, birds=N (bird
 bubbles at the foot of the shape), word=ABC (the letters shape), run=N
-(length of the colour runs). Levels drawn by hand in levels.py are not
+(length of the colour runs), anchors=N (the top row cut down to N pairs
+that hold everything else). Levels drawn by hand in levels.py are not
 listed here."""
 import os, random, sys
 sys.path.insert(0, os.path.dirname(__file__))
 from author import dump
-from shapes import SHAPES, colour
+from shapes import SHAPES, colour, hang
 
 KINDS = {"sprite": 0, "time": 1, "speed": 2, "rescue": 3, "free": 4}
 
@@ -23,10 +24,23 @@ def parse(path):
         opts = dict(kv.split("=", 1) for kv in line[6:])
         yield int(number), KINDS[kind], shape, int(rows), int(colours), int(limit), opts
 
+def anchored(cells, pairs):
+    """The top row cut down to that many pairs of balls, spread across it;
+    everything else hangs from them, so cutting a pair drops a whole mass."""
+    starts = [2 * round(i * 5 / max(pairs - 1, 1)) for i in range(pairs)]
+    top = {(0, s + k) for s in starts for k in (0, 1)}
+    return hang({c for c in cells if c[0] > 0} | top)
+
 def build(number, kind, shape, rows, colours, limit, opts):
     rng = random.Random(number * 7919)
     cells = SHAPES[shape](rows, word=opts.get("word", "HI"))
+    if "anchors" in opts:
+        cells = anchored(cells, int(opts["anchors"]))
     board = colour(cells, colours, number, int(opts.get("run", 3)))
+    if "anchors" in opts:
+        # Each anchor pair in one colour, so a single ball beside it cuts it.
+        for (l, c) in cells:
+            if l == 0 and c % 2 == 1: board[(l, c)] = board[(l, c - 1)]
     add = {cell: 0 for cell in board}
     # Covers and coins go below the top row, so the top row shows the goal.
     inner = sorted(c for c in board if c[0] > 0)
