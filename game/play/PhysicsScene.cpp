@@ -228,15 +228,9 @@ void PhysicsScene::addWalls() {
 }
 
 void PhysicsScene::addLines() {
-    Size visible = Director::getInstance()->getVisibleSize();
-    Ref<Node> ceiling = Node::create();
-    ceiling->setName("ceiling");
-    Ref<PhysicsBody> top = PhysicsBody::createEdgeSegment(
-        world_, {0.f, boardTop_}, {visible.width, boardTop_}, PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
-    top->setContactTestValue(kContactCeiling);
-    ceiling->setPhysicsBody(top);
-    addChild(ceiling);
+    rebuildCeiling(boardTop_);
 
+    Size visible = Director::getInstance()->getVisibleSize();
     Ref<Node> floor = Node::create();
     floor->setName("floor");
     Ref<PhysicsBody> bottom = PhysicsBody::createEdgeSegment(world_, {0.f, kFloorY}, {visible.width, kFloorY},

@@ -76,6 +76,20 @@ def zigzag(rows, **_):
     # Keep every cell hanging: a cell joins only when the row above holds it.
     return hang(out)
 
+def stems(rows, **_):
+    # Three chains hanging from the top row, each a stem two balls wide
+    # holding a blob, then another stem and blob below it. The chains never
+    # touch, so cutting a stem drops everything under it.
+    out = set()
+    for centre in (2, 6, 10):
+        for l in range(rows):
+            blob = (l - 1) % 7 >= 3
+            span = range(centre - 1, centre + 2) if blob else range(centre - 1, centre + 1)
+            if l % 2 == 1:
+                span = range(centre - 1, centre + 1) if blob else range(centre - 1, centre)
+            out |= {(l, c) for c in span if 0 <= c < width(l)}
+    return out
+
 FONT = {
     "A": [".#.", "#.#", "###", "#.#", "#.#"], "B": ["##.", "#.#", "##.", "#.#", "##."],
     "C": [".##", "#..", "#..", "#..", ".##"], "F": ["###", "#..", "##.", "#..", "#.."],
@@ -120,7 +134,7 @@ def hang(cells):
                 todo.append(n)
     return keep
 
-SHAPES = {f.__name__: f for f in (full, funnel, diamond, islands, arch, heart, stripes, zigzag, letters)}
+SHAPES = {f.__name__: f for f in (full, funnel, diamond, islands, arch, heart, stripes, zigzag, letters, stems)}
 
 def colour(cells, colours, seed, run=3):
     """Colours in runs along each row that shift a little from row to row, so
