@@ -229,15 +229,18 @@ void PhysicsScene::addWalls() {
 
 void PhysicsScene::addLines() {
     rebuildCeiling(boardTop_);
+    addEdgeLine("floor", kFloorY, 0.5f, kContactFloor);
+}
 
+void PhysicsScene::addEdgeLine(const char* name, float y, float restitution, std::int32_t contact) {
     Size visible = Director::getInstance()->getVisibleSize();
-    Ref<Node> floor = Node::create();
-    floor->setName("floor");
-    Ref<PhysicsBody> bottom = PhysicsBody::createEdgeSegment(world_, {0.f, kFloorY}, {visible.width, kFloorY},
-                                                             PhysicsMaterial(0.f, 0.5f, 0.f), 1.f);
-    bottom->setContactTestValue(kContactFloor);
-    floor->setPhysicsBody(bottom);
-    addChild(floor);
+    Ref<Node> line = Node::create();
+    line->setName(name);
+    Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, y}, {visible.width, y},
+                                                           PhysicsMaterial(0.f, restitution, 0.f), 1.f);
+    body->setContactTestValue(contact);
+    line->setPhysicsBody(body);
+    addChild(line);
 }
 
 void PhysicsScene::readLevel() {

@@ -363,6 +363,8 @@ private:
     void addLines();
     // The ceiling line at that height, replacing the one there was.
     void rebuildCeiling(float y);
+    // A full-width edge line across the play layer at that height.
+    void addEdgeLine(const char* name, float y, float restitution, std::int32_t contact);
     void buildDecorations();
     void buildBird();
     void updateRageBar();

@@ -1,9 +1,7 @@
 // A trial of one shot: a second play layer that holds a copy of this one, so
 // a shot can be tried through the play's own flight, snapping and matching
 // without the player's board knowing.
-#include "engine/core/Director.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/play/PhysicsScene.h"
 
@@ -11,14 +9,7 @@ using namespace quill;
 
 void PhysicsScene::rebuildCeiling(float y) {
     if (Node* old = getChildByName("ceiling")) old->removeFromParent();
-    Size visible = Director::getInstance()->getVisibleSize();
-    Ref<Node> ceiling = Node::create();
-    ceiling->setName("ceiling");
-    Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, y}, {visible.width, y},
-                                                           PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
-    body->setContactTestValue(kContactCeiling);
-    ceiling->setPhysicsBody(body);
-    addChild(ceiling);
+    addEdgeLine("ceiling", y, 1.f, kContactCeiling);
 }
 
 Ref<PhysicsScene> PhysicsScene::createTrial(BALL_TYPE loaded) const {
