@@ -157,7 +157,7 @@ void Director::mainLoop(double realDt) {
         actionManager_->update(dt);
     }
     if (next_) setNextScene();
-    drawScene();
+    if (drawing_) drawScene();
     ++frames_;
 }
 
@@ -203,6 +203,7 @@ void Director::reset() {
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);
     paused_ = false;
+    drawing_ = true;
     animating_ = true;
     ended_ = false;
     frames_ = 0;

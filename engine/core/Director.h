@@ -97,6 +97,10 @@ public:
     void mainLoop(double realDt);
     // Draws the running scene once with the current renderer.
     void drawScene();
+    // Off, frames run without drawing: a headless run that writes no
+    // picture has nothing to draw for. On by default and after reset().
+    void setDrawingEnabled(bool enabled) { drawing_ = enabled; }
+    bool isDrawingEnabled() const { return drawing_; }
 
     // --- services -------------------------------------------------------------
     Scheduler* getScheduler() const { return scheduler_.get(); }
@@ -133,6 +137,7 @@ private:
     Ref<Scene> next_;
     bool sendCleanup_ = true;
     bool paused_ = false;
+    bool drawing_ = true;
     bool animating_ = true;
     bool ended_ = false;
     Color4B clearColor_{0, 0, 0, 255};

@@ -10,6 +10,7 @@
 #include "game/data/UserExchangeData.h"
 #include "game/data/XmlDataMgr.h"
 #include "game/map/SceneMap.h"
+#include "game/play/AutoPlayer.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/PopupToolsLayer.h"
 #include "game/shops/UIPropsLayer.h"
@@ -47,6 +48,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     PhysicsScene::registerSceneBuilder();
     SceneMap::registerSceneBuilder();
     UIPropsLayer::registerAsPropsShop();
+    if (options_.autoplay) {
+        const int hold = options_.autoplayHoldFrames;
+        SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, [hold] {
+            Ref<Scene> scene = PhysicsScene::createScene();
+            if (Ref<AutoPlayer> player = AutoPlayer::create(hold)) scene->addChild(player);
+            return scene;
+        });
+    }
     GameData::setSaveFailureHandler(showSaveFailure);
 
     if (options_.startLevel >= 1 && options_.startLevel <= GameData::kMaxLevelIndex + 1) {

@@ -8,6 +8,10 @@ public:
         // 0 starts on the cover; N (1..102) goes through the loading scene
         // straight to play of level N, for development and scripted runs.
         int startLevel = 0;
+        // Every play scene plays itself (AutoPlayer), holding each aim that
+        // many frames before letting go.
+        bool autoplay = false;
+        int autoplayHoldFrames = 0;
     };
 
     // Logs a line and creates the one application object.

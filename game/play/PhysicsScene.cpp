@@ -229,22 +229,19 @@ void PhysicsScene::addWalls() {
 }
 
 void PhysicsScene::addLines() {
-    Size visible = Director::getInstance()->getVisibleSize();
-    Ref<Node> ceiling = Node::create();
-    ceiling->setName("ceiling");
-    Ref<PhysicsBody> top = PhysicsBody::createEdgeSegment(
-        world_, {0.f, boardTop_}, {visible.width, boardTop_}, PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
-    top->setContactTestValue(kContactCeiling);
-    ceiling->setPhysicsBody(top);
-    addChild(ceiling);
+    rebuildCeiling(boardTop_);
+    addEdgeLine("floor", kFloorY, 0.5f, kContactFloor);
+}
 
-    Ref<Node> floor = Node::create();
-    floor->setName("floor");
-    Ref<PhysicsBody> bottom = PhysicsBody::createEdgeSegment(world_, {0.f, kFloorY}, {visible.width, kFloorY},
-                                                             PhysicsMaterial(0.f, 0.5f, 0.f), 1.f);
-    bottom->setContactTestValue(kContactFloor);
-    floor->setPhysicsBody(bottom);
-    addChild(floor);
+void PhysicsScene::addEdgeLine(const char* name, float y, float restitution, std::int32_t contact) {
+    Size visible = Director::getInstance()->getVisibleSize();
+    Ref<Node> line = Node::create();
+    line->setName(name);
+    Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, y}, {visible.width, y},
+                                                           PhysicsMaterial(0.f, restitution, 0.f), 1.f);
+    body->setContactTestValue(contact);
+    line->setPhysicsBody(body);
+    addChild(line);
 }
 
 void PhysicsScene::readLevel() {

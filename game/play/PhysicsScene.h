@@ -119,6 +119,22 @@ public:
     // The board, the falling copies and the coins, for scripted runs.
     void writeState(nlohmann::json& out) const;
 
+    // --- trying a shot -----------------------------------------------------------------
+    // A second play layer on a physics world of its own holding a copy of this
+    // play as it stands (the board, its scroll, score and streak, clock,
+    // sprites and birds) with a ball of `loaded` resting in the slingshot. It
+    // is driven by hand: its touches aim and fire, update() flies the shot,
+    // callbackND2 lands it. It is never drawn and plays no music; onExit()
+    // and cleanup() before letting it go. Null when it cannot be built.
+    [[nodiscard]] quill::Ref<PhysicsScene> createTrial(BALL_TYPE loaded) const;
+    // An existing trial made a copy of this play again, whatever its last
+    // shot did, with a ball of `loaded` in the slingshot.
+    void resetTrial(PhysicsScene& trial, BALL_TYPE loaded) const;
+    // A trial's shot taken back once it has touched the board: the shot
+    // gone, the balls it bumped back in their cells at rest, a ball of
+    // `loaded` in the slingshot again. So one trial can fly many aims.
+    void takeBackTrialShot(BALL_TYPE loaded);
+
     // --- grid -------------------------------------------------------------------
     quill::Vec2 getLineListPosition(int line, int list) const;
     // -1 off the board (and list 11 of an odd line while empty), else the type
@@ -272,6 +288,9 @@ public:
     // The end dialog play asked for last (202, 207, 208, or 201 for a win); 0 before.
     int getEndDialogType() const { return endDialogType_; }
     bool isBonusPhase() const { return bonusPhase_; }
+    // The goal is met and play waits for the turn's points before it
+    // judges the stars: the turn reads as won until then.
+    bool isGoalBeingJudged() const { return judgingGoal_; }
     // Bonus balls still to fire in the win sequence.
     int getBonusLeft() const;
     TURN_STATE getTurnState() const { return turn_.getState(); }
@@ -373,6 +392,10 @@ private:
     void resetPlayState();
     void addWalls();
     void addLines();
+    // The ceiling line at that height, replacing the one there was.
+    void rebuildCeiling(float y);
+    // A full-width edge line across the play layer at that height.
+    void addEdgeLine(const char* name, float y, float restitution, std::int32_t contact);
     void buildDecorations();
     void buildBird();
     void updateRageBar();
@@ -525,4 +548,5 @@ private:
     std::size_t bonusFired_ = 0;
     bool bonusPhase_ = false;
     bool bonusFiring_ = false;
+    bool judgingGoal_ = false;
 };

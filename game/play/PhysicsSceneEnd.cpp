@@ -49,6 +49,7 @@ void PhysicsScene::checkGameEnd(bool newBall) {
             // scored: the shot that meets the goal often earns the star too.
             turn_.end(true);
             if (ui_) ui_->setMenuEnabled(false);
+            judgingGoal_ = true;
             schedule([this](float) { judgeGoalMet(); }, kSettleCheckSeconds, "judgeGoal");
             return;
         case STAGE_LOST:
@@ -76,6 +77,7 @@ void PhysicsScene::dealNextBall() {
 void PhysicsScene::judgeGoalMet() {
     if (!isTurnSettled()) return;
     unschedule("judgeGoal");
+    judgingGoal_ = false;
     if (GameData::shared()->winStars >= 1) {
         startWinSequence();
     } else {

@@ -158,19 +158,8 @@ void PhysicsScene::updateBoardMovement() {
     }
     movement_.arrive(Tools::getNowTimeSec());
     const int lineMove = movement_.getLineMove();
-    if (lineMove < 0) {
-        // A sunken board has its ceiling where its top row now is.
-        if (Node* old = getChildByName("ceiling")) old->removeFromParent();
-        Size visible = Director::getInstance()->getVisibleSize();
-        float top = boardTop_ + kRowHeight * static_cast<float>(lineMove);
-        Ref<Node> ceiling = Node::create();
-        ceiling->setName("ceiling");
-        Ref<PhysicsBody> body = PhysicsBody::createEdgeSegment(world_, {0.f, top}, {visible.width, top},
-                                                               PhysicsMaterial(0.f, 1.f, 0.f), 1.f);
-        body->setContactTestValue(kContactCeiling);
-        ceiling->setPhysicsBody(body);
-        addChild(ceiling);
-    }
+    // A sunken board has its ceiling where its top row now is.
+    if (lineMove < 0) rebuildCeiling(boardTop_ + kRowHeight * static_cast<float>(lineMove));
     for (auto& row : board_)
         for (Ref<Ball>& b : row)
             if (b) {

@@ -120,6 +120,14 @@ void finishReplay(const DesktopOptions& options, const std::function<void(nlohma
 
 }  // namespace
 
+bool runDrawsFrames(const DesktopOptions& options, const quill::Script* script) {
+    if (!options.headless) return true;
+    if (!script || options.shotsDir.empty()) return false;
+    for (const quill::ScriptCommand& c : script->getCommands())
+        if (c.kind == quill::ScriptCommand::Kind::Shot) return true;
+    return false;
+}
+
 int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState) {
     DesktopOptions options = DesktopOptions::parse(argc, argv);
@@ -205,6 +213,7 @@ int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)>
     if (!options.record.empty()) recording = DesktopRecording::startRecording(options);
     if (window && replay) window->setPlayerInput(false);
 
+    director->setDrawingEnabled(runDrawsFrames(options, script ? &*script : nullptr));
     startFirstScene(options, startApplication);
     // Menus and dialogs answer the arrows and Enter (a gamepad's d-pad and A).
     std::optional<quill::ui::KeyFocus> keyFocus;

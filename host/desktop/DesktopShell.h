@@ -5,6 +5,10 @@
 
 #include "host/desktop/DesktopOptions.h"
 
+namespace quill {
+class Script;
+}
+
 namespace featherpop {
 
 // The desktop program around the game: reads the command line (the options
@@ -23,5 +27,9 @@ namespace featherpop {
 // refused (unreadable, damaged, or for another level or version).
 int runDesktop(int argc, char** argv, std::function<void(const DesktopOptions&)> startApplication,
                std::function<void(nlohmann::json&)> addState = {});
+
+// Whether a run draws its frames: a window always does; a headless run only
+// when its script writes a picture (a "shot" with --shots given).
+bool runDrawsFrames(const DesktopOptions& options, const quill::Script* script);
 
 }  // namespace featherpop

@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
         [](const featherpop::DesktopOptions& options) {
             AppDelegate::StartOptions start;
             start.startLevel = options.level;
+            start.autoplay = options.autoplay;
+            // In a window the aim is held a moment, so a watcher sees where it goes.
+            start.autoplayHoldFrames = options.headless ? 0 : 24;
             AppDelegate::create(start)->applicationDidFinishLaunching();
         },
         [](nlohmann::json& state) {

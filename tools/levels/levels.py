@@ -17,7 +17,7 @@ LEVELS["level1.json"] = level(0, 22, 0, [
 
 # Level 2: four birds caught under the board; each hangs from its own
 # coloured stem, so freeing them is about cutting, not clearing.
-LEVELS["level2.json"] = level(3, 26, 0, [
+LEVELS["level2.json"] = level(3, 45, 0, [
     "G G R R R Y Y B B B G G",
      "G R R Y Y Y B B G G G",
     "B B G G R R B B Y Y R R",

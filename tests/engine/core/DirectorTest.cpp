@@ -5,6 +5,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -188,4 +189,24 @@ TEST(Director, theLetterboxBarsShowTheBackdropAndTheSceneKeepsTheMiddle) {
     EXPECT_TRUE(test::colourNear(renderer->readPixel(640, 540), {255, 0, 0, 255}));
     EXPECT_TRUE(test::colourNear(renderer->readPixel(1280, 540), {255, 0, 0, 255}));
     EXPECT_TRUE(test::colourNear(renderer->readPixel(960, 2), {255, 0, 0, 255}));
+}
+
+TEST(Director, framesWithDrawingOffRunTheGameButDrawNothing) {
+    auto renderer = std::make_unique<NullRenderer>();
+    NullRenderer* drawn = renderer.get();
+    HeadlessHarness::Options options;
+    options.renderer = std::move(renderer);
+    HeadlessHarness h(std::move(options));
+    Ref<Scene> s = Scene::create();
+    h.runScene(s);
+    int ticks = 0;
+    s->schedule([&](float) { ++ticks; }, 0.f, "t");
+    Director* d = Director::getInstance();
+    d->setDrawingEnabled(false);
+    const std::uint64_t before = drawn->frames();
+    h.runFrames(30);
+    EXPECT_EQ(drawn->frames(), before);
+    EXPECT_EQ(ticks, 30);
+    d->reset();
+    EXPECT_TRUE(d->isDrawingEnabled());
 }

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/script/Script.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/DesktopRendererChoice.h"
+#include "host/desktop/DesktopShell.h"
 #include "tests/support/ExpectLog.h"
 
 using namespace quill;
@@ -186,4 +188,26 @@ TEST(DesktopOptions, theDataDirectoryFollowsXdgThenHome) {
         EnvVar home("HOME", nullptr);
         EXPECT_EQ(DesktopOptions::defaultDataDir(), "");
     }
+}
+
+TEST(DesktopOptions, aHeadlessRunDrawsOnlyWhenItsScriptWritesAPicture) {
+    const Script withShot = Script::parse("wait 1\nshot start\n");
+    const Script withoutShot = Script::parse("wait 1\nstate start\n");
+    struct Case {
+        std::vector<std::string> args;
+        const Script* script;
+        bool draws;
+    } cases[] = {
+        {{}, nullptr, true},
+        {{"--headless"}, nullptr, false},
+        {{"--headless", "--autoplay", "--level", "3"}, nullptr, false},
+        {{"--headless", "--shots", "out"}, &withoutShot, false},
+        {{"--headless"}, &withShot, false},
+        {{"--headless", "--shots", "out"}, &withShot, true},
+    };
+    for (const Case& c : cases) {
+        DesktopOptions o = DesktopOptions::parse(c.args);
+        EXPECT_EQ(featherpop::runDrawsFrames(o, c.script), c.draws) << c.args.size();
+    }
+    EXPECT_TRUE(DesktopOptions::parse({"--autoplay"}).autoplay);
 }
