@@ -622,14 +622,7 @@ void MapTopBar::foldCluster() {
 }
 
 void MapTopBar::switchMusic() {
-    GameData* data = GameData::shared();
-    data->musicSwitch = !data->musicSwitch;
-    data->saveData();
-    if (data->musicSwitch)
-        MusicHelper::shared()->resumeMusic();
-    else
-        MusicHelper::shared()->pauseMusic();
-    show(musicOffMark_, !data->musicSwitch);
+    show(musicOffMark_, !MusicHelper::shared()->switchMusic());
 }
 
 void MapTopBar::switchVoice() {
