@@ -358,3 +358,20 @@ TEST_F(MapTopBarTest, theShopButtonsOpenWhatTheirFactoriesMake) {
     EXPECT_EQ(propsMade, 1);
     EXPECT_EQ(petsMade, 1);
 }
+
+// While the marker jumps to another level the menu takes no touch, so no
+// dialog or video starts under the one the landing opens.
+TEST_F(MapTopBarTest, theMenuIsOffWhileTheMarkerJumps) {
+    GameData::shared()->pUnlockLevel = 3;
+    enterMap();
+    EXPECT_TRUE(bar()->getMenu()->isEnabled());
+    h->tap(nodeOnScreen(2));
+    ASSERT_EQ(map->getMarkerJumping(), 1);
+    EXPECT_FALSE(bar()->getMenu()->isEnabled());
+    HostEvent::send(0);
+    tapOn(h->find("FreeCoins"));
+    EXPECT_NE(HostEvent::getEvent(), 500);
+    h->runSeconds(1.5);
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_TRUE(bar()->getMenu()->isEnabled());
+}
