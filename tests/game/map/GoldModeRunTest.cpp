@@ -14,15 +14,11 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/data/DBUtil.h"
 #include "game/data/GameData.h"
+#include "tests/support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-nlohmann::json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-}
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p);
@@ -31,25 +27,23 @@ std::string readText(const fs::path& p) {
     return s.str();
 }
 
+using quill::test::readJson;
+
 struct GoldModeRun : ::testing::Test {
-    fs::path dir;
-    fs::path data;
-    std::string savedWritable;
+    quill::test::ScratchDir scratch{"featherpop-gold"};
+    fs::path dir = scratch.path();
+    fs::path data = dir / "data";
+    std::string savedWritable = quill::FileUtils::getInstance()->getWritablePath();
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "featherpop-gold-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        data = dir / "data";
         fs::create_directories(data);
-        savedWritable = quill::FileUtils::getInstance()->getWritablePath();
         quill::FileUtils::getInstance()->setWritablePath(data.string() + "/");
     }
     void TearDown() override {
         GameData::destroyInstance();
         DBUtil::destoryInstance();
         quill::FileUtils::getInstance()->setWritablePath(savedWritable);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        // The store read the run's record; tests after this one read their own.
+        quill::SettingsStore::getInstance()->reload();
     }
     // Reads the record the run left, as the next run would.
     GameData* reread() {
@@ -63,7 +57,7 @@ struct GoldModeRun : ::testing::Test {
 
 TEST_F(GoldModeRun, theGoldLevelIsPlayedFromTheMapWithoutALifeAndLeavesNoStageRecord) {
     // Level 1 won, the gold-coin entries and the first-win bonus last had on
-    // another day, a life short of full.
+    // another day, lives full.
     GameData* g = GameData::shared();
     g->pUnlockLevel = 1;
     g->curLevelIndex = 1;
