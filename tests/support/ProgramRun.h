@@ -14,7 +14,7 @@
 namespace quill::test {
 
 // A state dump or any JSON file; a discarded value when it is missing or broken.
-inline nlohmann::json readJson(const std::filesystem::path& p) {
+[[nodiscard]] inline nlohmann::json readJson(const std::filesystem::path& p) {
     std::ifstream in(p);
     return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
 }
