@@ -20,7 +20,7 @@ run() {  # size, name, script text, then extra options
     rm -rf "$data"
 }
 for size in 480x800 1080x2340; do
-    run "$size" cover $'wait 60\nshot 01-cover\npress Play\nwait 3\nshot 02-loading\nwait 120\nshot 03-after-play   # the map goes here once it exists\nquit'
+    run "$size" cover $'wait 60\nshot 01-cover\npress Play\nwait 3\nshot 02-loading\nwait 120\nshot 03-after-play   # the map goes here once it exists\npress Settings\nwait 20\nshot 04-map-settings\nquit'
     # One level of each stage kind: its card, then play under way.
     for level in 1 2 3 4 5; do
         run "$size" "play$level" "wait 100

@@ -9,6 +9,7 @@
 #include "game/data/GameData.h"
 #include "game/data/UserExchangeData.h"
 #include "game/data/XmlDataMgr.h"
+#include "game/map/MapDialogs.h"
 #include "game/map/SceneMap.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/PopupToolsLayer.h"
@@ -46,6 +47,7 @@ void AppDelegate::applicationDidFinishLaunching() {
                              [this] { applicationWillEnterForeground(); });
     PhysicsScene::registerSceneBuilder();
     SceneMap::registerSceneBuilder();
+    registerMapDialogs();
     UIPropsLayer::registerAsPropsShop();
     GameData::setSaveFailureHandler(showSaveFailure);
 
