@@ -20,7 +20,12 @@ run() {  # size, name, script text, then extra options
     rm -rf "$data"
 }
 for size in 480x800 1080x2340; do
-    run "$size" cover $'wait 60\nshot 01-cover\npress Play\nwait 3\nshot 02-loading\nwait 120\nshot 03-after-play   # the map goes here once it exists\nquit'
+    run "$size" cover $'wait 60\nshot 01-cover\npress Play\nwait 3\nshot 02-loading\nquit'
+    # The map and level 1's info dialog, as the road from the cover shows them.
+    run "$size" map "$(sed 's/^shot map-start/shot 05-map/; s/^shot level1-dialog/shot 06-level1-dialog/' docs/scripts/map-road.txt |
+        grep -v '^shot heart-flying\|^shot level1-play\|^state')
+quit"
+    run "$size" settings $'wait 10\npress Play\nwait 200\npress Settings\nwait 20\nshot 04-map-settings\nquit'
     # One level of each stage kind: its card, then play under way.
     for level in 1 2 3 4 5; do
         run "$size" "play$level" "wait 100

@@ -1,11 +1,15 @@
 #include "engine/text/BitmapFont.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 namespace quill {
@@ -16,6 +20,36 @@ namespace {
 constexpr std::size_t kMaxFontBytes = 4u << 20;
 // A font with more pages than this is a broken file, not a real font.
 constexpr int kMaxPages = 64;
+
+// The columns of a cell that hold any ink, as [first, last]; {-1, -1} for a
+// clear cell.
+std::pair<int, int> inkedColumns(SDL_Surface* rgba, int x0, int y0, int w, int h) {
+    std::pair<int, int> cols{-1, -1};
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            const auto* row = static_cast<const Uint8*>(rgba->pixels) + (y0 + y) * rgba->pitch;
+            if (row[(x0 + x) * 4 + 3] == 0) continue;
+            if (cols.first < 0) cols.first = x;
+            cols.second = x;
+            break;
+        }
+    }
+    return cols;
+}
+
+// Narrows a digit-strip cell to the glyph drawn in it, with a clear gap
+// that grows with the strip's height, so a narrow '1' between wide digits
+// does not read as a space. A cell inked edge to edge keeps its full width.
+void fitCellToInk(BitmapFont::Glyph& g, SDL_Surface* rgba) {
+    auto [first, last] = inkedColumns(rgba, g.x, g.y, g.width, g.height);
+    if (first < 0) return;  // nothing drawn: a space keeps its cell
+    const int inked = last - first + 1;
+    const int gap = std::max(1, g.height / 16);
+    g.xadvance = std::min(g.width, inked + gap);
+    g.xoffset = (g.xadvance - inked) / 2;
+    g.x += first;
+    g.width = inked;
+}
 
 std::unordered_map<std::string, Ref<BitmapFont>>& fontCache() {
     static auto* cache = new std::unordered_map<std::string, Ref<BitmapFont>>();
@@ -191,6 +225,7 @@ Ref<BitmapFont> BitmapFont::createCharMap(Texture* texture, int itemWidth, int i
     font->size_ = itemHeight;
     font->pages_.push_back(texture);
     int cols = texture->getPixelsWide() / itemWidth, rows = texture->getPixelsHigh() / itemHeight;
+    SDL_Surface* pixels = texture->getSurface();  // null when broken: then every cell is full width
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             Glyph g;
@@ -199,6 +234,7 @@ Ref<BitmapFont> BitmapFont::createCharMap(Texture* texture, int itemWidth, int i
             g.width = itemWidth;
             g.height = itemHeight;
             g.xadvance = itemWidth;
+            if (pixels) fitCellToInk(g, pixels);
             font->glyphs_[firstChar + static_cast<std::uint32_t>(r * cols + c)] = g;
         }
     }

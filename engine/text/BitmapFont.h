@@ -33,8 +33,10 @@ public:
     // one log line naming source.
     [[nodiscard]] static Ref<BitmapFont> parse(const std::string& text, const std::string& fntPath);
     // A strip (or grid) of itemWidth x itemHeight cells, left to right then
-    // top to bottom, for consecutive characters from firstChar. Null (and one
-    // log line) when the cells do not fit the image.
+    // top to bottom, for consecutive characters from firstChar. Each glyph
+    // advances by the width it is drawn in plus a small gap, at most a cell
+    // (the pixels are decoded for this). Null (and one log line) when the
+    // cells do not fit the image.
     [[nodiscard]] static Ref<BitmapFont> createCharMap(Texture* texture, int itemWidth, int itemHeight,
                                                        std::uint32_t firstChar);
     static void purgeCache();

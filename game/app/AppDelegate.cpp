@@ -9,6 +9,7 @@
 #include "game/data/GameData.h"
 #include "game/data/UserExchangeData.h"
 #include "game/data/XmlDataMgr.h"
+#include "game/map/MapDialogs.h"
 #include "game/map/SceneMap.h"
 #include "game/play/AutoPlayer.h"
 #include "game/play/PhysicsScene.h"
@@ -47,6 +48,7 @@ void AppDelegate::applicationDidFinishLaunching() {
                              [this] { applicationWillEnterForeground(); });
     PhysicsScene::registerSceneBuilder();
     SceneMap::registerSceneBuilder();
+    registerMapDialogs();
     UIPropsLayer::registerAsPropsShop();
     if (options_.autoplay) {
         const int hold = options_.autoplayHoldFrames;

@@ -43,6 +43,17 @@ void MusicHelper::resumeMusic() {
     if (GameData::shared()->musicSwitch) audio()->setBackgroundMusicVolume(1.f);
 }
 
+bool MusicHelper::switchMusic() {
+    GameData* data = GameData::shared();
+    data->musicSwitch = !data->musicSwitch;
+    data->saveData();
+    if (data->musicSwitch)
+        resumeMusic();
+    else
+        pauseMusic();
+    return data->musicSwitch;
+}
+
 void MusicHelper::stopMusic(bool release) {
     audio()->stopBackgroundMusic(release);
 }

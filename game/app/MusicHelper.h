@@ -14,6 +14,9 @@ public:
     void playMusic(const char* path, bool loop);
     void pauseMusic();
     void resumeMusic();
+    // The player's music switch flipped and saved, the tune silenced or
+    // resumed with it; true when music is now on.
+    bool switchMusic();
     void stopMusic(bool release);
     void loadMusic(const char* path);
     void unLoadMusic();

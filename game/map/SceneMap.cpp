@@ -7,6 +7,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/platform/Log.h"
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
@@ -14,6 +15,7 @@
 #include "game/map/CheckPoint.h"
 #include "game/map/MapPathLayout.h"
 #include "game/map/UIChapterInfor.h"
+#include "game/playui/DialogAnimation.h"
 #include "game/shops/UIDialogLifeShop.h"
 #include "game/shops/UIPetShopLayer.h"
 
@@ -62,6 +64,7 @@ Ref<SceneMap> SceneMap::create() {
 }
 
 SceneMap::~SceneMap() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
     stopAllActions();
     if (SceneManage::shared()->getSceneMap() == this) SceneManage::shared()->setSceneMap(nullptr);
 }
@@ -80,11 +83,15 @@ bool SceneMap::init() {
     if (!buildBackground()) return false;
     buildNodes();
     if (!buildMarker()) return false;
+    topBar_ = std::make_unique<MapTopBar>(this);
+    if (!topBar_->build()) log("SceneMap: the top bar is incomplete");
 
     chapterInfor_ = UIChapterInfor::create();
     if (!chapterInfor_) log("SceneMap: no level info dialog; levels cannot be started from the map");
-    petShop_ = UIPetShopLayer::create();
 
+    NotificationCenter::getInstance()->addObserver(this, "StarCollectUpdate", [this](RefCounted*) {
+        if (topBar_) topBar_->updateStarCollect();
+    });
     listenToInput();
     scheduleUpdate();
     return true;
@@ -197,6 +204,10 @@ void SceneMap::listenToInput() {
     events->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
+UIPetShopLayer* SceneMap::getPetShop() const {
+    return topBar_ ? dynamic_cast<UIPetShopLayer*>(topBar_->getPetShop()) : nullptr;
+}
+
 void SceneMap::onEnter() {
     Layer::onEnter();
     setInputEnabled(true);
@@ -212,7 +223,13 @@ void SceneMap::onEnter() {
     } else {
         setTouchLevelIndex(data->curLevelIndex, false);
     }
+    if (topBar_) topBar_->onEnter();
     MusicHelper::shared()->playMusic("sound/mainBG.mp3", true);
+}
+
+void SceneMap::onExit() {
+    if (topBar_) topBar_->onExit();
+    Layer::onExit();
 }
 
 void SceneMap::addUIChapterInfoLayer() {
@@ -230,9 +247,19 @@ void SceneMap::menuAddLifeCallback(Node*) {
     if (Ref<UIDialogLifeShop> shop = UIDialogLifeShop::create()) addChild(shop, kDialogZOrder);
 }
 
+void SceneMap::adPayCallback(Node*, void* data) {
+    if (topBar_) topBar_->adPayCallback(data);
+}
+
 void SceneMap::onBackReleased() {
     if (chapterInfor_ && chapterInfor_->getParent() == this && chapterInfor_->isRunning()) {
         chapterInfor_->layerDisappear(UIChapterInfor::kDuration);
+        return;
+    }
+    Node* petShop = topBar_ ? topBar_->getPetShop() : nullptr;
+    auto* closing = dynamic_cast<DialogAnimation*>(petShop);
+    if (closing && petShop->getParent() == this && petShop->isRunning()) {
+        closing->layerDisappear(UIChapterInfor::kDuration);
         return;
     }
     SceneManage::shared()->replaceToSceneLoadIng(SCENE_TYPE_COVER);
@@ -258,6 +285,7 @@ void SceneMap::writeState(nlohmann::json& out) const {
                          {"y", p.y}});
     }
     out["nodes"] = std::move(nodes);
+    if (topBar_) topBar_->writeState(out);
 }
 
 void MapScene::writeState(nlohmann::json& out) const {

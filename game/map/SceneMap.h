@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/sprites/Sprite.h"
+#include "game/map/MapTopBar.h"
 
 class CheckPoint;
 class UIChapterInfor;
@@ -22,8 +24,8 @@ class UIPetShopLayer;
 // level makes the marker jump there and opens that level's info dialog when
 // it lands; touching the level under the marker opens it at once.
 //
-// The top bar and the menus (lives, coins, stars, the shops) belong here too
-// and come later; the layer keeps z-order 5 and the menu switch for them.
+// The top bar and the menus (lives, coins, stars, the gold-coin mode, the
+// shops, the sound switches) stand over it at z-order 5: see MapTopBar.
 class SceneMap : public quill::Layer {
 public:
     static constexpr float kMapHeight = 4320.f;
@@ -52,6 +54,7 @@ public:
     ~SceneMap() override;
     bool init();
     void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
 
     void setTouchLevelIndex(int index, bool openDialog);
@@ -61,6 +64,8 @@ public:
     static bool isCollsion(int px, int py, int x, int y, int w, int h);
     // The lives' "+": the life shop over the map.
     void menuAddLifeCallback(quill::Node* sender);
+    // The host's answer to the free-coins video: data is non-null when watched.
+    void adPayCallback(quill::Node* node, void* data);
 
     // The touch and Back handling, as the listeners call them.
     void onTouchDown(quill::Vec2 p);
@@ -70,8 +75,8 @@ public:
     void onTouchCancel();
     void onBackReleased();
 
-    // offset, selectedLevel, markerJumping and every node with its place on
-    // the screen.
+    // offset, selectedLevel, markerJumping, every node with its place on the
+    // screen, and the top bar's lives, timer, goldChances, starKind, starsTotal.
     void writeState(nlohmann::json& out) const;
 
     float getMapOffset() const { return mapOffset_; }
@@ -90,7 +95,8 @@ public:
     quill::SkeletonAnimation* getGlow() const { return glow_; }
     UIChapterInfor* getChapterInfor() const { return chapterInfor_.get(); }
     // Made with the map and kept for its life; its button adds it again and again.
-    UIPetShopLayer* getPetShop() const { return petShop_.get(); }
+    UIPetShopLayer* getPetShop() const;
+    MapTopBar* getTopBar() const { return topBar_.get(); }
     // Where a node stands on the screen now.
     quill::Vec2 screenPositionOf(int index) const;
 
@@ -132,7 +138,6 @@ private:
     int markerJumping_ = 0;
     bool openOnLanding_ = false;
     quill::Ref<UIChapterInfor> chapterInfor_;
-    quill::Ref<UIPetShopLayer> petShop_;
     float scrollVelocity_ = 0.f;
     bool gliding_ = false;
     float mapHeight_ = kMapHeight;
@@ -140,6 +145,7 @@ private:
     float bottomHeight_ = 0.f;
     bool menuEnabled_ = true;
     quill::Ref<quill::EventListenerTouchOneByOne> touches_;
+    std::unique_ptr<MapTopBar> topBar_;
 };
 
 // The scene the map lives in; it describes the map in scripted state dumps.

@@ -27,6 +27,7 @@ bool SceneMap::isInputEnabled() const {
 void SceneMap::setInputEnabled(bool enabled) {
     if (touches_) touches_->setEnabled(enabled);
     menuEnabled_ = enabled;
+    if (topBar_) topBar_->setMenuEnabled(enabled);
 }
 
 float SceneMap::clampMapY(float y) const {
@@ -110,6 +111,10 @@ void SceneMap::onTouchCancel() {
 }
 
 void SceneMap::update(float) {
+    if (topBar_) {
+        topBar_->restoreLives();
+        topBar_->updateLabels();
+    }
     // The glide after a drag slows by one point per frame.
     if (scrollVelocity_ > 0.f)
         scrollVelocity_ = std::max(0.f, scrollVelocity_ - 1.f);
@@ -119,6 +124,7 @@ void SceneMap::update(float) {
         gliding_ = false;
     else if (gliding_)
         setMapY(clampMapY(mapNode_->getPositionY() + scrollVelocity_));
+    if (topBar_) topBar_->serveRequests();
 }
 
 void SceneMap::startMarkerJump() {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/draw/DrawNode.h"
 #include "engine/scene/Layer.h"
 
 // The tutorial's spotlight: the whole screen darkened except one clear
-// rectangle over the control the tip points at. A touch that begins inside
+// rectangle over the control the tip points at, with a soft, rounded rim. A touch that begins inside
 // the rectangle (edges included) reaches the layers beneath, so the player
 // can use that control; any other touch is taken and goes nowhere. The
 // decision is made when the touch begins: a finger that starts outside and
@@ -18,9 +20,11 @@ class TransparentLayer : public quill::Layer {
 public:
     // Black at 65 % around the clear rectangle.
     static constexpr float kShadeOpacity = 0.65f;
-    // The soft rim around the hole: that many points wide, in that many steps.
-    static constexpr float kSoftEdge = 14.f;
-    static constexpr int kSoftSteps = 7;
+    // The soft rim around the hole: that many points wide, in that many
+    // steps, each a band at one distance from the clear rectangle, so its
+    // corners come out round.
+    static constexpr float kSoftEdge = 16.f;
+    static constexpr int kSoftSteps = 12;
 
     // The clear rectangle in design points. A negative or non-numeric size
     // is logged and taken as 0, a non-numeric corner as 0: the screen stays
@@ -39,6 +43,14 @@ public:
     quill::DrawNode* getShade() const { return shade_.get(); }
 
 private:
+    // The points at this distance from the clear rectangle, counter-clockwise
+    // round it: a quarter circle at each corner, straight between them.
+    std::vector<quill::Vec2> outlineAt(float distance) const;
+    // Shades the band between two distances from the clear rectangle.
+    void shadeRing(float in, float out, quill::Color4B shade);
+    // Shades everything farther than this from the clear rectangle.
+    void shadeBeyond(float in, quill::Size visible, quill::Color4B shade);
+
     float x_ = 0.f, y_ = 0.f, width_ = 0.f, height_ = 0.f;
     quill::Ref<quill::DrawNode> shade_;
 };

@@ -298,14 +298,8 @@ void UIGameDialogLayer::closePause() {
 }
 
 void UIGameDialogLayer::toggleMusic() {
-    GameData* data = GameData::shared();
-    data->musicSwitch = !data->musicSwitch;
-    data->saveData();
-    if (data->musicSwitch)
-        MusicHelper::shared()->resumeMusic();
-    else
-        MusicHelper::shared()->pauseMusic();
-    if (musicCross_) musicCross_->setVisible(!data->musicSwitch);
+    const bool on = MusicHelper::shared()->switchMusic();
+    if (musicCross_) musicCross_->setVisible(!on);
 }
 
 void UIGameDialogLayer::toggleVoice() {

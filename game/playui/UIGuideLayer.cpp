@@ -93,13 +93,18 @@ void UIGuideLayer::update(float) {}
 
 bool UIGuideLayer::onTouchBegan() {
     // Every touch is taken while the card is up, also those during its exit,
-    // but only the first one closes it and resumes play.
-    if (isClosing()) return true;
-    layerDisappear(kDuration);
+    // but only the first one closes it.
+    if (!isClosing()) layerDisappear(kDuration);
+    return true;
+}
+
+void UIGuideLayer::removeCallBack(Node* node) {
+    // Told before the card leaves its parent, which may hold its last
+    // reference.
     if (closeCallback_) {
         auto told = std::move(closeCallback_);
         closeCallback_ = nullptr;
         told();
     }
-    return true;
+    DialogAnimation::removeCallBack(node);
 }

@@ -12,8 +12,9 @@
 // The picture card that introduces a stage kind the first time the player
 // meets it. Play pauses itself, adds the card at z-order 10 and picks the
 // picture with setGuideIndex. The card falls in like every dialog; the first
-// touch anywhere, even while it is still falling, sends it away and resumes
-// play. The words are part of the layout's pictures: the card writes none.
+// touch anywhere, even while it is still falling, sends it away, and play
+// resumes once it has left, so no tip is drawn over a card on its way out.
+// The words are part of the layout's pictures: the card writes none.
 class UIGuideLayer : public quill::Layer, public DialogAnimation {
 public:
     static constexpr const char* kLayoutFile = "res/UIGuideLayer.csb";
@@ -35,8 +36,9 @@ public:
     void setGuideIndex(GuideType index);
     GuideType getGuideIndex() const { return guideIndex_; }
 
-    // Told once, when the first touch starts the exit. Play resumes itself
-    // here: it paused before it showed the card.
+    // Told once, when the exit that the first touch started has ended, just
+    // before the card takes itself off. Play resumes itself here: it paused
+    // before it showed the card.
     void setCloseCallback(std::function<void()> callback) { closeCallback_ = std::move(callback); }
 
     // Scheduled because every dialog is; the card has nothing to do per frame.
@@ -45,6 +47,8 @@ public:
     quill::ui::Layout* getCardPanel() const { return card_; }
     // Inner panel 0..5 ("Panel_2".."Panel_7"); null out of range or missing.
     quill::ui::Layout* getInnerPanel(int i) const;
+
+    void removeCallBack(quill::Node* node) override;
 
 private:
     bool onTouchBegan();

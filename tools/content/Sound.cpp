@@ -103,6 +103,31 @@ void Sound::normalize(double peak) {
     for (auto& v : right_) v *= g;
 }
 
+double Sound::loudness() const {
+    const std::size_t n = frames();
+    if (n == 0) return 0.0;
+    const std::size_t window = std::min(n, static_cast<std::size_t>(kLoudnessWindow * kRate));
+    auto energy = [&](std::size_t i) {
+        return static_cast<double>(left_[i]) * left_[i] + static_cast<double>(right_[i]) * right_[i];
+    };
+    double sum = 0.0;
+    for (std::size_t i = 0; i < window; ++i) sum += energy(i);
+    double loudest = sum;
+    for (std::size_t i = window; i < n; ++i) {
+        sum += energy(i) - energy(i - window);
+        loudest = std::max(loudest, sum);
+    }
+    return std::sqrt(std::max(0.0, loudest) / (2.0 * static_cast<double>(window)));
+}
+
+void Sound::normalizeLoudness(double rms) {
+    const double now = loudness();
+    if (now <= 0) return;
+    const auto g = static_cast<float>(rms / now);
+    for (auto& v : left_) v *= g;
+    for (auto& v : right_) v *= g;
+}
+
 namespace {
 std::int16_t toPcm(float v) {
     return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f));

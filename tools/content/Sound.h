@@ -29,6 +29,14 @@ public:
     void mix(const Sound& other, double start, double gain = 1.0);
     // Scales so the loudest sample sits at peak (0..1).
     void normalize(double peak = 0.9);
+    // How loud it sounds while it sounds: the RMS of both channels over its
+    // loudest stretch of kLoudnessWindow seconds (all of it when shorter),
+    // so a short effect and a long tune are measured alike and a silent
+    // tail does not count.
+    static constexpr double kLoudnessWindow = 0.2;
+    double loudness() const;
+    // Scales so loudness() is rms (0..1). Peaks follow wherever they land.
+    void normalizeLoudness(double rms);
 
     bool writeWav(const std::filesystem::path& path) const;
     bool writeMp3(const std::filesystem::path& path, int kbps = 128) const;

@@ -86,6 +86,44 @@ TEST(Label, digitStripLaysOutOneCellPerCharacterAndSkipsUnknownOnes) {
     EXPECT_EQ(gaps->getContentSize(), (Size{0.f, 0.f}));
 }
 
+// Glyphs drawn narrower than their cells advance by their inked width plus a
+// one-pixel gap, so "21" reads as one number; a clear cell keeps its width.
+TEST(Label, digitStripGlyphsAdvanceByTheirInkedWidth) {
+    PixelScene s;
+    // Cells of 18x16 for '0'..'3': '0' clear, '1' inked in columns 7..10,
+    // '2' in columns 3..14, '3' edge to edge.
+    const int inked[4][2] = {{-1, -1}, {7, 10}, {3, 14}, {0, 17}};
+    writePng(s.path("narrow.png"), 4 * 18, 16, [&](int x, int) {
+        const int cell = x / 18, col = x % 18;
+        return col >= inked[cell][0] && col <= inked[cell][1] ? glyphColour(cell) : Color4B{0, 0, 0, 0};
+    });
+    struct Case {
+        const char* text;
+        float width;
+    } cases[] = {{"1", 5}, {"2", 13}, {"21", 18}, {"111", 15}, {"3", 18}, {"0", 18}, {"303", 54}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Ref<Label> l = Label::createWithCharMap("narrow.png", 18, 16, '0');
+        ASSERT_TRUE(l);
+        l->setString(c.text);
+        EXPECT_EQ(l->getContentSize(), (Size{c.width, 16.f}));
+    }
+
+    // "21" drawn: the '2' fills x 100..111, one clear column, then the '1'.
+    Ref<Label> l = Label::createWithCharMap("narrow.png", 18, 16, '0');
+    l->setString("21");
+    l->setAnchorPoint({0.f, 0.f});
+    l->setPosition(100.f, 100.f);
+    s.scene().addChild(l);
+    s.draw();
+    EXPECT_TRUE(colourNear(s.at(100.5f, 108.f), glyphColour(2)));
+    EXPECT_TRUE(colourNear(s.at(111.5f, 108.f), glyphColour(2)));
+    EXPECT_TRUE(colourNear(s.at(112.5f, 108.f), kClear));
+    EXPECT_TRUE(colourNear(s.at(113.5f, 108.f), glyphColour(1)));
+    EXPECT_TRUE(colourNear(s.at(116.5f, 108.f), glyphColour(1)));
+    EXPECT_TRUE(colourNear(s.at(117.5f, 108.f), kClear));
+}
+
 TEST(Label, bitmapFontPlacesGlyphsByOffsetsKerningAndLines) {
     PixelScene s;
     // Page 32x16: 'A' red 8x10 at (0,0), 'B' green 6x10 at (8,0), ' ' empty.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/events/NotificationCenter.h"
+#include "game/map/MapDialogs.h"
 #include "game/shops/DaoJuPopLayer.h"
 #include "game/shops/NiaoSpineNode.h"
 #include "game/shops/UIPetShopLayer.h"
@@ -23,6 +24,7 @@ protected:
     void SetUp() override {
         MapFixture::SetUp();
         UIPropsLayer::registerAsPropsShop();
+        registerMapDialogs();
         NotificationCenter::getInstance()->addObserver(this, DaoJuPopLayer::kUpdateNotification,
                                                        [this](RefCounted*) { ++propsUpdates; });
     }

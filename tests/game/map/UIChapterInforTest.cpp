@@ -49,14 +49,16 @@ TEST_F(UIChapterInforTest, playSpendsFiveLivesOnlyWithFiveOrMoreAndRestartsTheRe
         SCOPED_TRACE(c.lives);
         SetUp();
         GameData::shared()->pLifeNumber = c.lives;
-        GameData::shared()->pRestoreLifeStartTime = 1000;
+        // Recent, so the map restores no life during the test.
+        const long started = Tools::getNowTimeSec() - 10;
+        GameData::shared()->pRestoreLifeStartTime = started;
         open();
         tapOn(dialog->getPlayButton());
         h->runSeconds(0.6);
         if (c.plays) {
             EXPECT_EQ(GameData::shared()->pLifeNumber, c.lives - 5);
             EXPECT_EQ(GameData::shared()->pRestoreLifeStartTime,
-                      c.refillRestarts ? Tools::getNowTimeSec() - 1 : 1000);
+                      c.refillRestarts ? Tools::getNowTimeSec() - 1 : started);
             EXPECT_TRUE(dialogOpen());
             // The heart reaches the button, bursts, and play starts a second later.
             h->runSeconds(1.7);

@@ -219,7 +219,7 @@ TEST_F(EndOfPlayTest, readingTheSpeedStagesCardDoesNotCountTowardsItsFirstSink) 
     h->touchDown({240.f, 400.f});
     h->runFrames(1);
     h->touchUp({240.f, 400.f});
-    h->runFrames(1);
+    runSeconds(0.6f);  // play resumes once the card has left
     ASSERT_FALSE(p->isPaused());
     runSeconds(2.f);
     EXPECT_EQ(p->getLineMove(), lineMove);

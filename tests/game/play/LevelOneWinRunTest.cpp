@@ -10,33 +10,25 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/data/DBUtil.h"
 #include "game/data/GameData.h"
+#include "tests/support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-nlohmann::json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-}
+using quill::test::readJson;
 
 struct LevelOneWinRun : ::testing::Test {
-    fs::path dir;
-    std::string savedWritable;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "featherpop-win-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        savedWritable = quill::FileUtils::getInstance()->getWritablePath();
-    }
+    quill::test::ScratchDir scratch{"featherpop-win"};
+    fs::path dir = scratch.path();
+    std::string savedWritable = quill::FileUtils::getInstance()->getWritablePath();
     void TearDown() override {
         GameData::destroyInstance();
         DBUtil::destoryInstance();
         quill::FileUtils::getInstance()->setWritablePath(savedWritable);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 
@@ -76,6 +68,7 @@ TEST_F(LevelOneWinRun, theScriptedWinPaysAndNextMovesOnToLevelTwo) {
 
     // What was saved, read back from the files as the next run would.
     quill::FileUtils::getInstance()->setWritablePath(data.string() + "/");
+    quill::SettingsStore::getInstance()->reload();  // another test may have read a record already
     GameData::destroyInstance();
     GameData* g = GameData::shared();
     g->readData();

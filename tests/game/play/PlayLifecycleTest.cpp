@@ -106,6 +106,27 @@ TEST_F(PlayLifecycleTest, theStageGuideCardShowsOncePerPlayAndClosingItResumes) 
     EXPECT_EQ(guideCards(p), 0);
 }
 
+// One overlay at a time: the first level's aim tip waits until the card that
+// came before it has left, and play stays paused until then.
+TEST_F(PlayLifecycleTest, theNextTipWaitsUntilTheCardHasLeft) {
+    tutorial = true;
+    XmlDataMgr::getInstance()->initXmlData();
+    PhysicsScene* p = play(levelJson(0, {{1, 0, 0, 0}, {2, 0, 0, 3}}), 0);
+    start(p);
+    waitArrived(p);
+    h->runFrames(30);
+    ASSERT_EQ(guideCards(p), 1);
+    h->tap({240.f, 400.f});
+    h->runFrames(25);  // most of the 0.5 s exit
+    EXPECT_EQ(guideCards(p), 1);
+    EXPECT_TRUE(p->isPaused());
+    EXPECT_EQ(p->getGuideTip(), nullptr);
+    h->runFrames(40);
+    EXPECT_EQ(guideCards(p), 0);
+    EXPECT_FALSE(p->isPaused());
+    EXPECT_TRUE(p->getGuideTip());
+}
+
 TEST_F(PlayLifecycleTest, noTutorialWithTheSwitchOffOrInTheGoldMode) {
     for (bool gold : {false, true}) {
         SCOPED_TRACE(gold);

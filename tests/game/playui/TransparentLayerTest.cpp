@@ -89,7 +89,7 @@ TEST_F(TransparentLayerTest, aTouchFromTheDarkIntoTheClearRectangleStaysStopped)
     EXPECT_EQ(heard, "began ended");
 }
 
-// Four rectangles at 65 % black around the hole, nothing over it.
+// 65 % black all around the hole, nothing over it.
 TEST_F(TransparentLayerTest, theScreenIsShadedAllAroundTheHole) {
     spot = nullptr;
     button = nullptr;
@@ -115,6 +115,17 @@ TEST_F(TransparentLayerTest, theScreenIsShadedAllAroundTheHole) {
         EXPECT_NEAR(c.r, p.grey, 2) << p.where;
         EXPECT_EQ(c.r, c.b) << p.where;
     }
+
+    // The rim is soft and round: the shade goes by the distance from the
+    // rectangle, so 9 points out from a side and 9 points out diagonally
+    // from its top-left corner (180, 260) are the same grey, lighter than
+    // the full shade; 12 points out both ways from the corner is past the
+    // rim, fully shaded, as a square rim would not be.
+    const int side = at(171, 170).r, diagonal = at(180 - 6.36f, 260 + 6.36f).r;
+    EXPECT_GT(side, shaded + 20);
+    EXPECT_LT(side, 255 - 20);
+    EXPECT_NEAR(diagonal, side, 12);
+    EXPECT_NEAR(at(180 - 12, 260 + 12).r, shaded, 2);
 }
 
 TEST_F(TransparentLayerTest, aBadRectangleIsLoggedAndLetsNothingThroughButItsCorner) {

@@ -71,8 +71,8 @@ TEST_F(UIGuideLayerTest, eachGuideTypeShowsItsPanelOnItsBackground) {
 }
 
 // Play pauses, adds the card and waits. The card falls in like every dialog;
-// the first touch anywhere, even during the fall, sends it away and tells
-// play once; nothing beneath hears a touch until the card is gone.
+// the first touch anywhere, even during the fall, sends it away; play is told
+// once, when the card has left; nothing beneath hears a touch until then.
 TEST_F(UIGuideLayerTest, theFirstTouchClosesTheCardEvenDuringItsEntrance) {
     Ref<UIGuideLayer> card = UIGuideLayer::create();
     ASSERT_TRUE(card);
@@ -87,14 +87,14 @@ TEST_F(UIGuideLayerTest, theFirstTouchClosesTheCardEvenDuringItsEntrance) {
     h->runFrames(5);
     EXPECT_GT(panel->getPositionY(), 150.f) << "still falling";
     h->tap({5, 5});
-    EXPECT_EQ(told, 1);
     EXPECT_TRUE(card->isClosing());
     h->tap({240, 400});
     h->tap({5, 795});
-    EXPECT_EQ(told, 1) << "closed once";
+    EXPECT_EQ(told, 0) << "not while the card is leaving";
     EXPECT_EQ(boardTouches, 0);
 
     h->runFrames(30 - 6);  // 0.5 s after the first tap
+    EXPECT_EQ(told, 1) << "told once";
     EXPECT_EQ(card->getParent(), nullptr);
     card = nullptr;
     EXPECT_EQ(UIGuideLayer::getCurrent(), nullptr);

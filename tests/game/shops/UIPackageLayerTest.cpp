@@ -57,7 +57,8 @@ TEST_F(UIPackageLayerTest, iconsFlyToTheirCounterOrThePackage) {
         queue(1, c.kind);
         h->runSeconds(0.1);
         ASSERT_EQ(flying(), 1);
-        Node* icon = package->getChildren().back().get();
+        // Held, so reading it stays safe whether it has landed and gone or not.
+        Ref<Node> icon = package->getChildren().back();
         h->runSeconds(0.36);  // just before it lands
         EXPECT_NEAR(icon->getPositionX(), c.target.x, 25.f);
         EXPECT_NEAR(icon->getPositionY(), c.target.y, 60.f);

@@ -311,9 +311,14 @@ double peakOf(Sound& s) {
 // decoder that honours it (ours does) gives back exactly the samples we wrote:
 // effects start on time and the music loop has no gap of silence at its seam.
 // The shared writer leaves that frame blank, hence this one.
-// Normalizes an effect, checks it, and writes it in the format its name says.
-bool finish(Sound& s, const content::Context& c, const std::string& name, double peak) {
-    s.normalize(peak);
+// Effects and music are mastered to this one loudness (Sound::loudness, the
+// RMS of the loudest fifth of a second), so a single shot is heard as loud as
+// the tune under it, and the two together leave room below full scale.
+constexpr double kLoudness = 0.09;
+
+// Masters an effect, checks it, and writes it in the format its name says.
+bool finish(Sound& s, const content::Context& c, const std::string& name) {
+    s.normalizeLoudness(kLoudness);
     // Every effect must end on silence: a cut-off tail clicks.
     const std::size_t n = s.frames();
     double lastPeak = 0;
@@ -494,7 +499,7 @@ Sound backgroundMusic() {
     loopEcho(tune.right(), delay + 331, 0.32, 0.3);
     band.mix(tune, 0.0);
     foldLoop(band, frames);
-    band.normalize(0.85);
+    band.normalizeLoudness(kLoudness);
     return band;
 }
 
@@ -710,23 +715,22 @@ CONTENT_RECIPE("sound-effects", ({}),
                    struct Effect {
                        const char* name;
                        Sound (*make)();
-                       double peak;  // loudness against the music and each other
                    };
                    const Effect effects[] = {
-                       {"sound/ballblast.mp3", ballBlast, 0.7},
-                       {"sound/ballhit.mp3", ballHit, 0.55},
-                       {"sound/fail.mp3", failSigh, 0.75},
-                       {"sound/great.mp3", greatChime, 0.75},
-                       {"sound/lighting_short.mp3", lightningShort, 0.7},
-                       {"sound/sfx_lightning.wav", lightningLong, 0.7},
-                       {"sound/shit.wav", shotWhoosh, 0.5},
-                       {"sound/success.mp3", winFanfare, 0.8},
-                       {"sound/ConsumeLife.mp3", consumeLife, 0.6},
+                       {"sound/ballblast.mp3", ballBlast},
+                       {"sound/ballhit.mp3", ballHit},
+                       {"sound/fail.mp3", failSigh},
+                       {"sound/great.mp3", greatChime},
+                       {"sound/lighting_short.mp3", lightningShort},
+                       {"sound/sfx_lightning.wav", lightningLong},
+                       {"sound/shit.wav", shotWhoosh},
+                       {"sound/success.mp3", winFanfare},
+                       {"sound/ConsumeLife.mp3", consumeLife},
                    };
                    bool ok = true;
                    for (const Effect& e : effects) {
                        Sound s = e.make();
-                       ok = finish(s, c, e.name, e.peak) && ok;
+                       ok = finish(s, c, e.name) && ok;
                    }
                    return ok;
                });

@@ -152,7 +152,7 @@ void addMapPictures(AtlasWriter& a) {
            [](const Canvas& c) { softStar(c.cr(), 9, 9.5, 8, 3.6, hex(0xFFF08A), kGoldShade, 1.4); });
     a.draw("img/ui/icon2.png", 44, 40, [](const Canvas& c) { heartIcon(c.cr(), 22, 21, 17); });
     a.draw("img/ui/chapterInfoPanel.png", 420, 600,
-           [](const Canvas& c) { dialogPanel(c, hex(0x3D8FE0), 240); });
+           [](const Canvas& c) { dialogPanel(c, hex(0x2B6CB8), 240); });
     a.draw("img/ui/goalBoard.png", 360, 110, goalBoard);
     a.draw("img/ui/spriteGoal.png", 70, 70, spriteGoal);
     a.draw("img/ui/birdStage.png", 360, 150, birdStage);

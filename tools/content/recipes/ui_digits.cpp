@@ -18,7 +18,6 @@ using namespace ui;
 // Cells for '.', '/', '0'..'9' and ':' (consecutive in ASCII), bold rounded
 // numerals with the dark outline, every glyph on one baseline.
 constexpr double kDigitWiden = 1.38;
-constexpr double kOneWiden = 2.1;
 
 bool writeDigitStrip(const fs::path& out, int cellW, int cellH, double size, Rgba top, Rgba bottom,
                      double outline) {
@@ -40,14 +39,11 @@ bool writeDigitStrip(const fs::path& out, int cellW, int cellH, double size, Rgb
         cairo_save(cr);
         cairo_rectangle(cr, i * cellW, 0, cellW, cellH);
         cairo_clip(cr);
-        // Widen the numerals to fill their cells: every cell advances the
-        // full width, so narrow glyphs would read as spaced-out digits.
-        // A wide glyph ('4') is widened less, so it keeps a clear column
-        // on both sides and never touches its neighbour.
-        // The '1' is so narrow that "21" would still read "2 1": it is
-        // widened further, to a bolder stroke that fills more of its cell.
-        const double most = chars[i] == '1' ? kOneWiden : kDigitWiden;
-        double widen = std::min(most, (cellW - 2.0) / (e.width + 2 * outline + 1));
+        // Widen the numerals into chunky, rounded figures. A wide glyph
+        // ('4') is widened less, so it keeps a clear column on both sides
+        // and never runs into the next cell. Labels advance by each
+        // glyph's ink, so a narrow '1' needs no padding out.
+        double widen = std::min(kDigitWiden, (cellW - 2.0) / (e.width + 2 * outline + 1));
         cairo_translate(cr, mid, 0);
         cairo_scale(cr, widen, 1);
         cairo_move_to(cr, -e.width / 2 - e.x_bearing, baseline);
