@@ -9,8 +9,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/app/MusicHelper.h"
 #include "game/data/Tools.h"
-#include "game/play/PhysicsScene.h"
 #include "game/play/BallSkills.h"
+#include "game/play/PhysicsScene.h"
 
 using namespace quill;
 

@@ -43,14 +43,14 @@ private:
     std::filesystem::path path_;
 };
 
-inline std::string readFile(const std::filesystem::path& p) {
+[[nodiscard]] inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // docs/scripts/level1-win.txt up to its win dialog: the lines up to and
 // including "state won" (empty when the script has no such line).
-inline std::string levelOneWinUpToItsDialog() {
+[[nodiscard]] inline std::string levelOneWinUpToItsDialog() {
     std::string script =
         readFile(std::filesystem::path(FEATHERPOP_SOURCE_DIR) / "docs/scripts/level1-win.txt");
     const std::string won = "\nstate won\n";
