@@ -15,6 +15,9 @@ run() {  # size, name, script text, then extra options
     data=$(mktemp -d)
     mkdir -p "$dir"
     printf '%s\n' "$text" >"$data/script.txt"
+    # A staged level 1 and record, for screens the real levels reach only by chance.
+    if [ -n "${STAGE_LEVEL:-}" ]; then mkdir -p "$data/chapterjson" && printf '%s' "$STAGE_LEVEL" >"$data/chapterjson/level1.json"; fi
+    if [ -n "${STAGE_RECORD:-}" ]; then printf '%s' "$STAGE_RECORD" >"$data/settings.json"; fi
     "$game" --headless --fixed-clock "$clock" --size "$size" --data-dir "$data" \
         --script "$data/script.txt" --shots "$dir" "$@" >/dev/null 2>&1 || true
     rm -rf "$data"
@@ -40,6 +43,18 @@ shot 12-level$level-pause
 quit" --level "$level"
     done
     run "$size" win "$(grep -v '^press NextButton' docs/scripts/level1-win.txt | sed 's/^shot won/shot 20-win/')" --level 1
+    # Out of balls on a staged level of two balls: the offer of five more at
+    # 3, the lose dialog, and with three lives Again opens the life shop.
+    STAGE_LEVEL='{"level":[{"leixingtype":0,"qiushu":2,"shijian":0,"shootball":[4,5],"map":[
+{"type":1,"addtype":0,"line":0,"list":0},{"type":2,"addtype":0,"line":0,"list":1},{"type":3,"addtype":0,"line":0,"list":2},
+{"type":1,"addtype":0,"line":0,"list":3},{"type":2,"addtype":0,"line":0,"list":4},{"type":3,"addtype":0,"line":0,"list":5},
+{"type":1,"addtype":0,"line":0,"list":6},{"type":2,"addtype":0,"line":0,"list":7},{"type":3,"addtype":0,"line":0,"list":8},
+{"type":1,"addtype":0,"line":0,"list":9},{"type":2,"addtype":0,"line":0,"list":10},{"type":3,"addtype":0,"line":0,"list":11}]}]}' \
+    STAGE_RECORD='{"version":1,"values":{"isHaveSaveFileXml":{"b":true},"pLifeNumber":{"i":3}}}' \
+        run "$size" lose $'wait 260\ntap 240 300\nwait 30\ndrag 240 180 237 120 10\nwait 130\ntap 60 500\nwait 260\nshot 21-continue-balls\nwait 240\nshot 22-lose\npress AgainButton\nwait 40\nshot 23-life-shop\nquit' --level 1
+    # A prop with none left during play: the purchase popup.
+    STAGE_RECORD='{"version":1,"values":{"isHaveSaveFileXml":{"b":true},"pPropsNum_QiCai":{"i":0}}}' \
+        run "$size" popup $'wait 260\ntap 240 300\nwait 30\ndrag 240 180 237 120 10\nwait 130\npress Prop2\nwait 40\nshot 24-purchase-popup\nquit' --level 1
     if command -v montage >/dev/null; then
         montage "$out/$size"/*.png -tile 6x -geometry 240x+4+4 "$out/sheet-$size.png" || true
     fi

@@ -1,6 +1,6 @@
 // The special balls on the board: destroying one ball, the bomb's blast in
 // the landing step, the same-colour lightning, the row ball and the rainbow
-// taking its colour. Which cells each takes is SpecialBalls' rule; here the
+// taking its colour. Which cells each takes is BallSkills' rule; here the
 // balls go, with their effects, sounds and points.
 #include <cstdlib>
 
@@ -9,8 +9,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/app/MusicHelper.h"
 #include "game/data/Tools.h"
+#include "game/play/BallSkills.h"
 #include "game/play/PhysicsScene.h"
-#include "game/play/SpecialBalls.h"
 
 using namespace quill;
 
@@ -56,7 +56,7 @@ void PhysicsScene::playSkillEffect(const char* skeleton, const char* animation, 
 
 void PhysicsScene::explodeBomb(Ball* bomb) {
     Ref<Ball> keep(bomb);
-    const SpecialBalls::Blast blast = SpecialBalls::bombBlast(model_, bomb->line, bomb->list);
+    const BallSkills::Blast blast = BallSkills::bombBlast(model_, bomb->line, bomb->list);
     bomb->visited = true;
     if (!blast.ring.empty() && scoring_.takeComboPending()) shootBallIsLianXiao(true);
     std::vector<Ref<Ball>> ring;
@@ -79,7 +79,7 @@ void PhysicsScene::contactNormalBallSkill3(Ball* ball) {
     if (!ball) return;
     Ref<Ball> keep(ball);
     MusicHelper::shared()->playEffect("sound/sfx_lightning.wav", false);
-    const std::vector<Ball*> struck = ballsAt(SpecialBalls::sameColour(
+    const std::vector<Ball*> struck = ballsAt(BallSkills::sameColour(
         model_, static_cast<BALL_TYPE>(hitType_), movement_.getLineMove(), {ball->line, ball->list}));
     if (!struck.empty() && scoring_.takeComboPending()) shootBallIsLianXiao(true);
     for (std::size_t k = 0; k < struck.size(); ++k)
@@ -92,7 +92,7 @@ void PhysicsScene::contactNormalBallSkill4(Ball* ball) {
     Ref<Ball> keep(ball);
     const int line = hitLine_;
     std::vector<Ref<Ball>> row;
-    for (Ball* b : ballsAt(SpecialBalls::row(model_, line, {ball->line, ball->list}))) row.push_back(b);
+    for (Ball* b : ballsAt(BallSkills::row(model_, line, {ball->line, ball->list}))) row.push_back(b);
     if (!row.empty() && scoring_.takeComboPending()) shootBallIsLianXiao(true);
     for (Ref<Ball>& b : row) contactNormalBallSkill1(b);
     if (isCellOnBoard(line, 0))
@@ -105,7 +105,7 @@ void PhysicsScene::contactNormalBallSkill5(Ball* flying, Ball* hit) {
     hitLine_ = hit->line;
     hitType_ = hit->getType();
     // Colour 6 is never taken: the rainbow then draws one of the five.
-    if (const int colour = SpecialBalls::rainbowColourOf(hitType_)) rainbowColour_ = colour;
+    if (const int colour = BallSkills::rainbowColourOf(hitType_)) rainbowColour_ = colour;
     MapAtt cell = getShootBallPosition(flying, hit);
     if (cell.line < 0) {
         dropShot(flying);
@@ -118,7 +118,7 @@ void PhysicsScene::rainbowTakesColour(Ball* ball) {
     BALL_TYPE colour = static_cast<BALL_TYPE>(rainbowColour_);
     if (colour == BALL_NONE) {
         srand48(Tools::getNowTimeSec());
-        colour = SpecialBalls::drawRainbowColour(lrand48());
+        colour = BallSkills::drawRainbowColour(lrand48());
     }
     ball->takeColour(colour);
     rainbowColour_ = 0;

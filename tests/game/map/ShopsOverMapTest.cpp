@@ -54,7 +54,8 @@ TEST_F(ShopsOverMapTest, openEachShopBuyAPropChangeTheBirdAndCheckTheRecord) {
     EXPECT_EQ(UIPetShopLayer::getCurrent(), map->getPetShop());
     EXPECT_EQ(map->getPetShop()->getParent(), nullptr) << "kept, not shown";
 
-    UIPropsLayer* props = UIPropsLayer::showOn(map);
+    // Held, so it can be asked after it has left the map.
+    Ref<UIPropsLayer> props(UIPropsLayer::showOn(map));
     ASSERT_NE(props, nullptr);
     h->runSeconds(1.0);
     nlohmann::json shown = dialogs();
@@ -76,7 +77,7 @@ TEST_F(ShopsOverMapTest, openEachShopBuyAPropChangeTheBirdAndCheckTheRecord) {
 
     h->pressBack();
     h->runSeconds(0.6);
-    EXPECT_EQ(props->getParent(), nullptr);  // still alive: the toast went with it
+    EXPECT_EQ(props->getParent(), nullptr);
     EXPECT_EQ(SceneManage::shared()->getSceneMap(), map) << "Back closed the shop, not the map";
 
     UIPetShopLayer* pets = UIPetShopLayer::showOn(map);

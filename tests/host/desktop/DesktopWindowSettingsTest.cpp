@@ -9,12 +9,12 @@
 #include <string>
 
 #include "host/desktop/DesktopWindowSettings.h"
-#include "tests/host/desktop/ProgramRun.h"
 #include "tests/support/ExpectLog.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/ProgramRun.h"
 
 using featherpop::DesktopWindowSettings;
-using featherpop_test::readFile;
+using quill::test::readFile;
 
 namespace {
 
@@ -31,7 +31,7 @@ quill::Size pngSize(const std::filesystem::path& file) {
     return {word(16), word(20)};
 }
 
-struct WindowMemoryTest : featherpop_test::ProgramRun {};
+struct WindowMemoryTest : quill::test::ProgramRun {};
 
 }  // namespace
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/desktop/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
-using featherpop_test::readFile;
+using quill::test::readFile;
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string keySteps(const std::vector<Step>& steps) {
 // The level's stage card closed: play is waiting for the first shot.
 const char* kPlayStarted = "wait 260\ntap 240 300\nwait 30\n";
 
-struct KeyFocusScreensTest : featherpop_test::ProgramRun {
+struct KeyFocusScreensTest : quill::test::ProgramRun {
     // Plays the script (on level, 0 for the cover) and returns the state it wrote under name.
     nlohmann::json play(const std::string& script, int level, const std::string& name) {
         std::ofstream(dir / (name + ".txt")) << script;
@@ -95,7 +95,7 @@ TEST_F(KeyFocusScreensTest, thePauseDialogIsWalkedInItsLayoutAndEnterOnResumeCar
 }
 
 TEST_F(KeyFocusScreensTest, onTheWinDialogEnterOnNextMovesOnAsATapOnNextDoes) {
-    const std::string won = featherpop_test::levelOneWinUpToItsDialog();
+    const std::string won = quill::test::levelOneWinUpToItsDialog();
     ASSERT_FALSE(won.empty());
     const std::vector<Step> steps = {{"down", "NextButton"},
                                      {"right", "CloseButton"},

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/host/desktop/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
 namespace fs = std::filesystem;
-using featherpop_test::readFile;
+using quill::test::readFile;
 
 namespace {
 
@@ -44,7 +44,7 @@ quit
 //       --script /tmp/win.txt --record tests/host/desktop/level1-win.rec   (one line)
 const fs::path kRecordedWin = fs::path(FEATHERPOP_SOURCE_DIR) / "tests/host/desktop/level1-win.rec";
 
-struct RecordedPlayTest : featherpop_test::ProgramRun {
+struct RecordedPlayTest : quill::test::ProgramRun {
     void SetUp() override {
         ProgramRun::SetUp();
         if (!IsSkipped() && !HasFatalFailure()) std::ofstream(dir / "script.txt") << kScript;
@@ -73,7 +73,7 @@ TEST_F(RecordedPlayTest, aReplayEndsInTheStateTheRecordedPlayEndedIn) {
 
 TEST_F(RecordedPlayTest, theRecordedWinReplaysToTheStateTheScriptedWinShowsItsDialogIn) {
     // The win script up to its win dialog, as the recording was made.
-    std::string script = featherpop_test::levelOneWinUpToItsDialog();
+    std::string script = quill::test::levelOneWinUpToItsDialog();
     ASSERT_FALSE(script.empty());
     std::ofstream(dir / "win.txt") << script << "quit\n";
     ASSERT_EQ(run("--level 1 --fixed-clock 1767225600 --data-dir " + path("data") + " --script " +

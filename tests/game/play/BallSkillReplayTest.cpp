@@ -1,5 +1,5 @@
-// A scripted run per special ball through the program itself: a small level
-// whose launcher deals the special ball first, one shot straight up, and the
+// A scripted run per skill ball through the program itself: a small level
+// whose launcher deals the skill ball first, one shot straight up, and the
 // board in the state dump before and after.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ constexpr int kLevel = 60;  // a level number no bundled file takes
 
 // Line 0 of colour 1 holds lines 1 and 2 (colour 2, the middle iced) and a
 // line 3 of colour 4; the shot straight up meets line 3 at list 5.
-std::string levelWith(int special) {
+std::string levelWith(int skill) {
     nlohmann::json map = nlohmann::json::array();
     auto put = [&map](int type, int add, int line, int list) {
         map.push_back({{"type", type}, {"addtype", add}, {"line", line}, {"list", list}});
@@ -31,7 +31,7 @@ std::string levelWith(int special) {
     for (int c = 0; c < 12; ++c) put(3, 0, 2, c);
     for (int c = 3; c < 8; ++c) put(4, 0, 3, c);
     nlohmann::json stage = {
-        {"leixingtype", 4}, {"qiushu", 30}, {"shijian", 90}, {"map", map}, {"shootball", {special, 2, 2}}};
+        {"leixingtype", 4}, {"qiushu", 30}, {"shijian", 90}, {"map", map}, {"shootball", {skill, 2, 2}}};
     return nlohmann::json{{"level", {stage}}}.dump();
 }
 
@@ -56,13 +56,13 @@ Cells cellsOf(const nlohmann::json& board, int type = -1) {
     return cells;
 }
 
-struct SpecialBallReplay : ::testing::TestWithParam<int> {
+struct BallSkillReplay : ::testing::TestWithParam<int> {
     fs::path dir;
     nlohmann::json before, after;
 
     void SetUp() override {
         if (!fs::exists(kProgram)) GTEST_SKIP() << kProgram << " is not built";
-        std::string pattern = (fs::temp_directory_path() / "featherpop-special-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "featherpop-skill-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         fs::create_directories(dir / "data" / "chapterjson");
@@ -85,9 +85,9 @@ struct SpecialBallReplay : ::testing::TestWithParam<int> {
 
 }  // namespace
 
-TEST_P(SpecialBallReplay, theShotChangesTheBoardAsItsBallDoesAndLeavesNoSpecialBall) {
-    const int special = GetParam();
-    EXPECT_EQ(before["loaded"], special);
+TEST_P(BallSkillReplay, theShotChangesTheBoardAsItsBallDoesAndLeavesNoSkillBall) {
+    const int skill = GetParam();
+    EXPECT_EQ(before["loaded"], skill);
     EXPECT_EQ(before["board"].size(), 40u);
     const Cells was = cellsOf(before["board"]), now = cellsOf(after["board"]);
     for (const auto& b : after["board"]) EXPECT_LT(b["type"].get<int>(), 10) << b.dump();
@@ -95,7 +95,7 @@ TEST_P(SpecialBallReplay, theShotChangesTheBoardAsItsBallDoesAndLeavesNoSpecialB
     EXPECT_FALSE(after["shotInFlight"]);
     EXPECT_EQ(after["loaded"], 2) << "the turn ended and the next ball came";
     EXPECT_LT(now.size(), was.size());
-    switch (special) {
+    switch (skill) {
         case 10:  // straight up through every line at x 240, ice and all
             for (auto cell : {std::pair{3, 5}, {2, 5}, {1, 5}, {0, 5}}) EXPECT_FALSE(now.count(cell));
             break;
@@ -121,4 +121,4 @@ TEST_P(SpecialBallReplay, theShotChangesTheBoardAsItsBallDoesAndLeavesNoSpecialB
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Balls, SpecialBallReplay, ::testing::Values(10, 11, 12, 13, 14));
+INSTANTIATE_TEST_SUITE_P(Balls, BallSkillReplay, ::testing::Values(10, 11, 12, 13, 14));

@@ -7,7 +7,7 @@
 // What the bomb, the same-colour ball and the row ball take from the board,
 // as cells in the order they go. Plain data over the board model: the play
 // layer destroys the balls, plays the effects and scores them.
-class SpecialBalls {
+class BallSkills {
 public:
     // A bomb at (line, list): the ring of its neighbours goes at once; each
     // of those takes its own neighbours not yet claimed 0.1 s later.

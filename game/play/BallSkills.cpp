@@ -1,4 +1,4 @@
-#include "game/play/SpecialBalls.h"
+#include "game/play/BallSkills.h"
 
 #include <array>
 
@@ -10,7 +10,7 @@ bool holdsLive(const BoardModel& board, BoardCellIndex c) {
 
 }  // namespace
 
-SpecialBalls::Blast SpecialBalls::bombBlast(const BoardModel& board, int line, int list) {
+BallSkills::Blast BallSkills::bombBlast(const BoardModel& board, int line, int list) {
     Blast blast;
     std::array<std::array<bool, BoardModel::kLists>, BoardModel::kLines> claimed{};
     auto claim = [&claimed](BoardCellIndex c) { claimed[c.line][c.list] = true; };
@@ -35,8 +35,8 @@ SpecialBalls::Blast SpecialBalls::bombBlast(const BoardModel& board, int line, i
     return blast;
 }
 
-std::vector<BoardCellIndex> SpecialBalls::sameColour(const BoardModel& board, BALL_TYPE type,
-                                                     int firstActiveLine, BoardCellIndex except) {
+std::vector<BoardCellIndex> BallSkills::sameColour(const BoardModel& board, BALL_TYPE type,
+                                                   int firstActiveLine, BoardCellIndex except) {
     std::vector<BoardCellIndex> found;
     const int top = firstActiveLine < 0 ? 0 : firstActiveLine;
     for (int l = BoardModel::kLines - 1; l >= top; --l)
@@ -48,7 +48,7 @@ std::vector<BoardCellIndex> SpecialBalls::sameColour(const BoardModel& board, BA
     return found;
 }
 
-std::vector<BoardCellIndex> SpecialBalls::row(const BoardModel& board, int line, BoardCellIndex except) {
+std::vector<BoardCellIndex> BallSkills::row(const BoardModel& board, int line, BoardCellIndex except) {
     std::vector<BoardCellIndex> found;
     if (!BoardModel::isInArray(line, 0)) return found;
     for (int c = 0; c < BoardModel::kLists; ++c) {

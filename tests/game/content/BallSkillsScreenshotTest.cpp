@@ -1,4 +1,4 @@
-// The special balls and their effects as a player sees them, each caught at
+// The skill balls and their effects as a player sees them, each caught at
 // its peak: the five balls over the pearl ball, the bomb's blast, the row's
 // lightning and the rage aura of each bird, drawn off screen and written to
 // build/screenshots/<name>.png to be looked at.
@@ -38,9 +38,9 @@ struct Shot {
 
 }  // namespace
 
-TEST(SpecialBallsScreenshots, eachBallAndEffectIsPhotographedAtItsPeak) {
+TEST(BallSkillScreenshots, eachBallAndEffectIsPhotographedAtItsPeak) {
     const Shot shots[] = {
-        {"special-balls.png",
+        {"skill-balls.png",
          [](Node& root) {
              const BALL_TYPE balls[] = {BALL_PIERCE, BALL_BOMB, BALL_SAME_COLOR, BALL_ROW, BALL_RAINBOW};
              for (int i = 0; i < 5; ++i) {

@@ -1,4 +1,4 @@
-// The special balls on a real board: what the bomb, the same-colour ball, the
+// The skill balls on a real board: what the bomb, the same-colour ball, the
 // row ball, the rainbow and the piercing ball take, and that none of them
 // stays behind on the board. Each is dealt by the level's launcher list and
 // fired the way the player fires it.
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/play/SpecialBalls.h"
+#include "game/play/BallSkills.h"
 #include "tests/game/play/ShootFixture.h"
 
 using namespace playtest;
@@ -26,18 +26,18 @@ std::vector<Cell> spine(int lowest) {
     return cells;
 }
 
-struct SpecialBallsTest : ShootFixture {
-    // The special ball, loaded first, fired straight up (or at `at`), until
+struct BallSkillsTest : ShootFixture {
+    // The skill ball, loaded first, fired straight up (or at `at`), until
     // it has landed or gone and the next ball is in the slingshot.
-    PhysicsScene* fire(int kind, std::vector<Cell> cells, BALL_TYPE special, Vec2 at = {240.f, 650.f}) {
-        PhysicsScene* p = startLevel(levelWithLauncher(kind, cells, {special, 2, 2, 2}));
-        EXPECT_EQ(p->getReadBallType(), special);
+    PhysicsScene* fire(int kind, std::vector<Cell> cells, BALL_TYPE skill, Vec2 at = {240.f, 650.f}) {
+        PhysicsScene* p = startLevel(levelWithLauncher(kind, cells, {skill, 2, 2, 2}));
+        EXPECT_EQ(p->getReadBallType(), skill);
         pointAt(at);
         EXPECT_TRUE(p->isShotInFlight());
         for (int i = 0; i < 300 && (p->isShotInFlight() || p->getFlyingBall()); ++i) h->runFrames(1);
         return p;
     }
-    static bool holdsSpecialBall(PhysicsScene* p) {
+    static bool holdsSkillBall(PhysicsScene* p) {
         for (int l = 0; l < PhysicsScene::kLines; ++l)
             for (int c = 0; c < PhysicsScene::kLists; ++c)
                 if (Ball* b = p->getMapBall(l, c); b && b->getType() >= BALL_PIERCE) return true;
@@ -52,7 +52,7 @@ struct SpecialBallsTest : ShootFixture {
 
 // The bomb's rings as a rule: the ring of six goes first, and each of those
 // takes its other neighbours, each ball claimed once.
-TEST(SpecialBallsRule, aBombBesideOneBallTakesItAndThatBallsOtherNeighbours) {
+TEST(BallSkillsRule, aBombBesideOneBallTakesItAndThatBallsOtherNeighbours) {
     BoardModel board;
     auto put = [&board](int line, int list) {
         board.place(line, list, {true, BALL_COLOR_2, ADD_ICE, false, true});
@@ -61,20 +61,19 @@ TEST(SpecialBallsRule, aBombBesideOneBallTakesItAndThatBallsOtherNeighbours) {
     put(0, 5), put(0, 6);  // that ball's neighbours above
     put(2, 5);             // the bomb itself
     put(5, 0);             // far away
-    SpecialBalls::Blast blast = SpecialBalls::bombBlast(board, 2, 5);
+    BallSkills::Blast blast = BallSkills::bombBlast(board, 2, 5);
     ASSERT_EQ(blast.ring, (std::vector<BoardCellIndex>{{1, 5}}));
     ASSERT_EQ(blast.outer.size(), 1u);
     EXPECT_EQ(blast.outer[0], (std::vector<BoardCellIndex>{{0, 5}, {0, 6}}));
 }
 
-TEST(SpecialBallsRule, aRainbowTakesOnlyColoursOneToFive) {
+TEST(BallSkillsRule, aRainbowTakesOnlyColoursOneToFive) {
     const int hitTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 14};
     const int taken[] = {0, 1, 2, 3, 4, 5, 0, 0, 0, 0};
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(SpecialBalls::rainbowColourOf(hitTypes[i]), taken[i]) << hitTypes[i];
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(BallSkills::rainbowColourOf(hitTypes[i]), taken[i]) << hitTypes[i];
     bool seen[7] = {};
     for (long draw = 0; draw < 50; ++draw) {
-        BALL_TYPE c = SpecialBalls::drawRainbowColour(draw * 7919);
+        BALL_TYPE c = BallSkills::drawRainbowColour(draw * 7919);
         ASSERT_GE(c, BALL_COLOR_1);
         ASSERT_LE(c, BALL_COLOR_5);
         seen[c] = true;
@@ -85,7 +84,7 @@ TEST(SpecialBallsRule, aRainbowTakesOnlyColoursOneToFive) {
 
 // The ring goes at once, the next ring a tenth of a second later, and the
 // bomb itself goes too: no ball of type 11 stays on the board.
-TEST_F(SpecialBallsTest, aBombNextToOnlyOneBallTakesItAndItsNeighboursATenthLater) {
+TEST_F(BallSkillsTest, aBombNextToOnlyOneBallTakesItAndItsNeighboursATenthLater) {
     // Line 1 list 5 hangs from line 0 lists 5 and 6; two far balls keep the board.
     PhysicsScene* p = fire(
         STAGE_TYPE_TIME, {{3, 0, 0, 5}, {4, 0, 0, 6}, {2, 2, 1, 5}, {5, 0, 0, 0}, {5, 0, 0, 11}}, BALL_BOMB);
@@ -94,20 +93,20 @@ TEST_F(SpecialBallsTest, aBombNextToOnlyOneBallTakesItAndItsNeighboursATenthLate
     ASSERT_NE(p->getMapBall(0, 6), nullptr);
     EXPECT_TRUE(p->getMapBall(0, 5)->removing);
     EXPECT_TRUE(effectShown(p, "baozha"));
-    EXPECT_FALSE(holdsSpecialBall(p));
+    EXPECT_FALSE(holdsSkillBall(p));
     h->runSeconds(0.15);
     EXPECT_EQ(p->getMapBall(0, 5), nullptr);
     EXPECT_EQ(p->getMapBall(0, 6), nullptr);
     EXPECT_NE(p->getMapBall(0, 0), nullptr);
     EXPECT_NE(p->getMapBall(0, 11), nullptr);
-    // Four balls destroyed by a special shot: the neighbour, its two, the bomb.
+    // Four balls destroyed by a skill shot: the neighbour, its two, the bomb.
     EXPECT_EQ(p->getScore(), 4 * 40);
     h->runSeconds(1.0);
     EXPECT_FALSE(effectShown(p, "baozha")) << "the blast is taken away after a second";
 }
 
-// Rows scrolled above the view take no part: their balls of the colour stay.
-TEST_F(SpecialBallsTest, theSameColourBallStrikesEveryActiveBallOfTheColourItTouched) {
+// Rows scrolled above the view are spared: their balls of the colour stay.
+TEST_F(BallSkillsTest, theSameColourBallStrikesEveryActiveBallOfTheColourItTouched) {
     std::vector<Cell> cells = spine(11);
     cells.push_back({3, 0, 12, 5});  // the ball it touches, lowest of all
     cells.push_back({3, 0, 2, 6});   // hidden above the view
@@ -124,14 +123,14 @@ TEST_F(SpecialBallsTest, theSameColourBallStrikesEveryActiveBallOfTheColourItTou
     ASSERT_NE(p->getMapBall(2, 6), nullptr);
     EXPECT_EQ(p->getMapBall(2, 6)->getType(), BALL_COLOR_3);
     EXPECT_NE(p->getMapBall(9, 6), nullptr);
-    EXPECT_FALSE(holdsSpecialBall(p));
+    EXPECT_FALSE(holdsSkillBall(p));
     bool lightning = false;
     for (const auto& call : audio->callsNamed("playEffect"))
         lightning = lightning || call.path == "sound/sfx_lightning.wav";
     EXPECT_TRUE(lightning);
 }
 
-TEST_F(SpecialBallsTest, theRowBallClearsTheLineItTouchedWhateverItsColoursAndCovers) {
+TEST_F(BallSkillsTest, theRowBallClearsTheLineItTouchedWhateverItsColoursAndCovers) {
     std::vector<Cell> cells = spine(6);
     for (int c = 0; c < 11; ++c) cells.push_back({c % 6 + 1, c % 3, 7, c});  // mixed, iced, fogged
     PhysicsScene* p = fire(STAGE_TYPE_TIME, cells, BALL_ROW);
@@ -139,12 +138,12 @@ TEST_F(SpecialBallsTest, theRowBallClearsTheLineItTouchedWhateverItsColoursAndCo
     for (int c = 0; c < 12; ++c) EXPECT_EQ(p->getMapBall(7, c), nullptr) << c;
     for (int l = 0; l <= 6; ++l) EXPECT_NE(p->getMapBall(l, 5), nullptr) << l;
     EXPECT_TRUE(effectShown(p, "txdian"));
-    EXPECT_FALSE(holdsSpecialBall(p));
+    EXPECT_FALSE(holdsSkillBall(p));
 }
 
 // It keeps the colour of a ball of 1 to 5 it touches and bursts with it; a
 // ball of colour 6 gives it none, so it draws one of 1 to 5.
-TEST_F(SpecialBallsTest, aRainbowTakesTheColourItTouchesButNeverSix) {
+TEST_F(BallSkillsTest, aRainbowTakesTheColourItTouchesButNeverSix) {
     struct Case {
         int touched;
         bool bursts;
@@ -156,7 +155,7 @@ TEST_F(SpecialBallsTest, aRainbowTakesTheColourItTouchesButNeverSix) {
         cells.push_back({k.touched, 0, 6, 4});
         PhysicsScene* p = fire(STAGE_TYPE_TIME, cells, BALL_RAINBOW);
         EXPECT_EQ(p->getRainbowColour(), 0) << "reset once it has landed";
-        EXPECT_FALSE(holdsSpecialBall(p));
+        EXPECT_FALSE(holdsSkillBall(p));
         h->runSeconds(0.5);
         int landed = 0;
         for (int l = 7; l <= 8; ++l)
@@ -176,7 +175,7 @@ TEST_F(SpecialBallsTest, aRainbowTakesTheColourItTouchesButNeverSix) {
 
 // It flies through balls, covered or not, and bounces off the side wall:
 // up to the right wall, then back left through the corner of the board.
-TEST_F(SpecialBallsTest, thePiercingBallDestroysCoveredBallsAndBouncesOffTheWalls) {
+TEST_F(BallSkillsTest, thePiercingBallDestroysCoveredBallsAndBouncesOffTheWalls) {
     std::vector<Cell> cells;
     for (int c = 0; c < 12; ++c) cells.push_back({2, 0, 0, c});
     cells.push_back({4, 0, 1, 10});
@@ -204,5 +203,5 @@ TEST_F(SpecialBallsTest, thePiercingBallDestroysCoveredBallsAndBouncesOffTheWall
     settle(p);
     EXPECT_FALSE(p->isShotInFlight());
     EXPECT_TRUE(p->getLoadedBall()) << "the turn ended and the next ball came";
-    EXPECT_FALSE(holdsSpecialBall(p));
+    EXPECT_FALSE(holdsSkillBall(p));
 }
