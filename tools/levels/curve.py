@@ -6,7 +6,8 @@ KIND is sprite, time, speed, rescue or free (stage kinds 0 to 4); LIMIT is
 the balls (sprite, rescue) or seconds (time, free; ignored for speed).
 Keys: ice=N and fog=N (that many covered balls), coins=N, birds=N (bird
 bubbles at the foot of the shape), word=ABC (the letters shape), run=N
-(length of the colour runs), anchors=N (the top row cut down to N pairs
+(length of the colour runs), seed=N (another deal of colours and covers
+than the level number gives), anchors=N (the top row cut down to N pairs
 that hold everything else). Levels drawn by hand in levels.py are not
 listed here."""
 import os, random, sys
@@ -32,11 +33,13 @@ def anchored(cells, pairs):
     return hang({c for c in cells if c[0] > 0} | top)
 
 def build(number, kind, shape, rows, colours, limit, opts):
-    rng = random.Random(number * 7919)
+    # seed=N draws the colours and covers of another deal of the same design.
+    seed = int(opts.get("seed", number))
+    rng = random.Random(seed * 7919)
     cells = SHAPES[shape](rows, word=opts.get("word", "HI"))
     if "anchors" in opts:
         cells = anchored(cells, int(opts["anchors"]))
-    board = colour(cells, colours, number, int(opts.get("run", 3)))
+    board = colour(cells, colours, seed, int(opts.get("run", 3)))
     if "anchors" in opts:
         # Each anchor pair in one colour, so a single ball beside it cuts it.
         for (l, c) in cells:

@@ -5,6 +5,8 @@
 // into docs/levels.md.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -19,9 +21,24 @@ namespace {
 constexpr int kGoldLevel = 0;  // stands for "levelGold1.json"
 constexpr int kMostMinutes = 10;
 
-std::string bundled(const std::string& name) {
-    std::ifstream in(std::string(FEATHERPOP_SOURCE_DIR) + "/assets/chapterjson/" + name);
+// A designer trying a level out sets FEATHERPOP_LEVEL_TRIAL_DIR: the level
+// files come from that folder and the results go there, so several drafts
+// can be proven side by side without touching the bundle.
+std::string trialDir() {
+    const char* dir = std::getenv("FEATHERPOP_LEVEL_TRIAL_DIR");
+    return dir && *dir ? std::string(dir) + "/" : std::string();
+}
+
+std::string levelText(const std::string& name) {
+    const std::string dir = trialDir();
+    std::ifstream in(dir.empty() ? std::string(FEATHERPOP_SOURCE_DIR) + "/assets/chapterjson/" + name
+                                 : dir + name);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string resultsDir() {
+    const std::string dir = trialDir();
+    return dir.empty() ? std::string(FEATHERPOP_BINARY_DIR) + "/levels-proof/" : dir;
 }
 
 struct LevelProof : PlayFixture, ::testing::WithParamInterface<int> {};
@@ -33,7 +50,7 @@ TEST_P(LevelProof, theAutoplayerWinsItWithAStar) {
     const int number = GetParam();
     const std::string name =
         number == kGoldLevel ? "levelGold1.json" : "level" + std::to_string(number) + ".json";
-    const std::string text = bundled(name);
+    const std::string text = levelText(name);
     ASSERT_FALSE(text.empty()) << name;
     writeFile(h->writableDir() + "chapterjson/" + name, text);
     GameData* g = GameData::shared();
@@ -46,16 +63,17 @@ TEST_P(LevelProof, theAutoplayerWinsItWithAStar) {
     quill::Ref<AutoPlayer> player = AutoPlayer::create(0);
     scene->addChild(player);
 
+    // What is left when the win begins (balls, seconds, or nothing for the
+    // speed stage): the win sets it once the goal's turn has settled.
+    g->ballCoin = 0;
     int margin = 0;
     for (int i = 0; i < kMostMinutes * 3600 && p->getEndDialogType() == 0; ++i) {
-        // What is left when the win begins: balls, seconds, or nothing (speed).
-        if (!p->isGameOver()) margin = -2;
         h->runFrames(1);
-        if (margin == -2 && p->isGameOver()) margin = g->ballCoin;
+        if (p->isGameOver()) margin = std::max(margin, g->ballCoin);
     }
     const int stars = g->winStars;
-    quill::FileUtils::getInstance()->createDirectory(std::string(FEATHERPOP_BINARY_DIR) + "/levels-proof");
-    std::ofstream(std::string(FEATHERPOP_BINARY_DIR) + "/levels-proof/" + name + ".txt")
+    quill::FileUtils::getInstance()->createDirectory(resultsDir());
+    std::ofstream(resultsDir() + name + ".txt")
         << name << " " << p->getGameType() << " " << player->getShotsFired() << " " << stars << " " << margin
         << " " << p->getScore() << " " << p->getEndDialogType() << "\n";
     EXPECT_EQ(p->getEndDialogType(), PhysicsScene::kWinDialog)
