@@ -404,7 +404,10 @@ void UiGameLayer::setGameType(int) {
     if (bird_) bird_->setVisible(false);
 
     const int kind = GameData::shared()->gameType;
-    if (kind != 0 && kind != 3) return;
+    if (kind != 0 && kind != 3) {
+        fitCounterPlate();  // hidden with its counter
+        return;
+    }
     separator_->setVisible(true);
     collectedLabel_->setVisible(true);
     totalLabel_->setVisible(true);

@@ -26,6 +26,7 @@
 #include "game/playui/TransparentLayer.h"
 #include "game/playui/UIGuideLayer.h"
 #include "game/playui/UiGameLayer.h"
+#include "game/shops/DaoJuPopLayer.h"
 #include "tests/game/content/Contrast.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -171,13 +172,33 @@ TEST_P(PlayTextContrastTest, theHudAndAToastReadOnThePlayScene) {
         PopupToolsLayer::showToast(hud, XmlDataMgr::getInstance()->getPropValue(2, XmlDataMgr::kBuyInfo),
                                    "fonts/Marker Felt.ttf");
         h->runSeconds(PopupToolsLayer::getToastTime() / 5);  // faded in
-        // Play sets the coins from its own count every frame: these hold for
-        // the frames drawn without one run.
-        hud->setFenshu(12480);
-        hud->setCoins(7);
+        // The widest values the plates must stretch to. Play sets the counts
+        // from its own every frame: these hold for the frames drawn without
+        // one run, and a kind without a counter keeps it hidden.
+        hud->setFenshu(98480);
+        hud->setCoins(137);
+        hud->setButterfly(12, 12);
+        hud->setShengYuQiuShuValue(123);
         expectTextsRead(h->scene(), shotName(level, "hud"));
     }
     EXPECT_GT(measured, 0);
+}
+
+// The purchase popup a prop button opens during play when none is left, with
+// too few coins: the title, description, quantity, total and warning.
+TEST_P(PlayTextContrastTest, thePurchasePopupReadsOverPlay) {
+    PhysicsScene* p = playLevel(1);
+    start(p);
+    h->runSeconds(1.0);
+    GameData::shared()->pJinbiNumber = 0;
+    GameData::shared()->pPropsNum_QiCai = 0;
+    UiGameLayer* hud = p->getUiGameLayer();
+    hud->menuSkillCallback(hud->getPropButton(2));
+    DaoJuPopLayer* popup = findFirst<DaoJuPopLayer>(hud);
+    ASSERT_TRUE(popup);
+    h->runSeconds(0.5);
+    ASSERT_TRUE(popup->isNotEnough());
+    expectTextsRead(popup, "purchase-popup-" + std::to_string(int(screen.height)));
 }
 
 // The stage guide card of each kind that has one (the timed run of level 5
