@@ -177,7 +177,7 @@ void DaoJuPopLayer::buildTexts(PROPS_TYPE type, float bw, float bh) {
         description_ = desc.get();
     }
     if (Ref<Label> warning = Label::createWithTTF(text(kTextNoCoin, XmlDataMgr::kBuyInfo), kFont, 22)) {
-        // A light red: pure red on the dark board reads at barely 3:1.
+        // A light red: pure red reads at only about 3.5:1 on the dark board.
         warning->setTextColor({255, 112, 100, 255});
         warning->setAnchorPoint({0.f, 0.5f});
         warning->setScale(0.7f);
