@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/ImageView.h"
 #include "game/app/LotuseedCallJava.h"
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
@@ -23,6 +24,8 @@ namespace {
 
 const char* const kDigits = "img/num/shuzi11.png";
 constexpr int kDigitWidth = 18, kDigitHeight = 16;
+const char* const kDigitPlate = "img/game/shuzidi.png";
+constexpr float kPlatePadding = 7.f;  // each side of the digits
 
 Ref<Sprite> gameSprite(const char* name) {
     return Sprite::createWithSpriteFrameName(std::string("img/game/") + name);
@@ -32,6 +35,23 @@ Ref<Label> digits(const std::string& text) {
     Ref<Label> l = Label::createWithCharMap(kDigits, kDigitWidth, kDigitHeight, '.');
     if (l) l->setString(text);
     return l;
+}
+
+// Stretches the plate round the shown nodes (siblings of it), keeping the
+// height of its picture.
+void fitPlate(ui::ImageView* plate, std::initializer_list<const Node*> around) {
+    if (!plate || !plate->getFrame()) return;
+    Rect box;
+    bool any = false;
+    for (const Node* n : around) {
+        if (!n || !n->isVisible()) continue;
+        box = any ? box.unionWithRect(n->getBoundingBox()) : n->getBoundingBox();
+        any = true;
+    }
+    plate->setVisible(any);
+    if (!any) return;
+    plate->setContentSize({box.size.width + 2 * kPlatePadding, plate->getFrame()->getOriginalSize().height});
+    plate->setPosition(box.getMidX(), box.getMidY());
 }
 
 // A button whose pressed look is the same picture 10 % larger. The item
@@ -187,6 +207,7 @@ bool UiGameLayer::buildCounters() {
     totalLabel_ = digits("6");
     if (!separator_ || !collectedLabel_ || !totalLabel_) return false;
     const Vec2 at{390.f, caption_->getPositionY() - 20.f};
+    counterPlate_ = addPlate(0);
     separator_->setPosition(at);
     addChild(separator_);
     collectedLabel_->setAnchorPoint({1.f, 0.5f});
@@ -205,6 +226,7 @@ bool UiGameLayer::buildCounters() {
     coinIcon_ = Sprite::createWithSpriteFrameName("gold001.png");
     coinsLabel_ = digits("0");
     if (coinsLabel_) {
+        coinsPlate_ = addPlate(0);
         const Vec2 coinsAt{28.f, caption_->getPositionY() - 34.f};
         if (coinIcon_) {
             coinIcon_->setPosition(coinsAt);
@@ -254,6 +276,7 @@ bool UiGameLayer::buildBottom(Size visible) {
     ballsLabel_->setPosition(150.f, 108.f);
     ballsLabel_->setScale(1.2f);
     ballsLabel_->setVisible(false);
+    ballsPlate_ = addPlate(1);
     addChild(ballsLabel_, 1);
 
     const float half = timeBoard_->getContentSize().width / 2;
@@ -359,6 +382,7 @@ void UiGameLayer::setCoins(int coins) {
     coinsLabel_->setString(std::to_string(coins));
     coinsLabel_->setVisible(coins > 0);
     if (coinIcon_) coinIcon_->setVisible(coins > 0);
+    fitPlate(coinsPlate_.get(), {coinIcon_.get(), coinsLabel_.get()});
     if (more) pulse(coinsLabel_.get());
 }
 
@@ -380,15 +404,36 @@ void UiGameLayer::setGameType(int) {
     if (bird_) bird_->setVisible(false);
 
     const int kind = GameData::shared()->gameType;
-    if (kind != 0 && kind != 3) return;
+    if (kind != 0 && kind != 3) {
+        fitCounterPlate();  // hidden with its counter
+        return;
+    }
     separator_->setVisible(true);
     collectedLabel_->setVisible(true);
     totalLabel_->setVisible(true);
     if (SkeletonAnimation* f = kind == 0 ? elf_.get() : bird_.get()) f->setVisible(true);
+    fitCounterPlate();
+}
+
+// The digits are white: where they stand on light art (the cream bar, the
+// meadow) a dark plate under them lets them read. Without the picture the
+// digits still show.
+Ref<ui::ImageView> UiGameLayer::addPlate(int z) {
+    Ref<ui::ImageView> plate = ui::ImageView::create(kDigitPlate, ui::TextureResType::PLIST);
+    if (!plate) return nullptr;  // logged
+    plate->setScale9Enabled(true);
+    plate->setVisible(false);  // until its digits show
+    addChild(plate, z);
+    return plate;
+}
+
+void UiGameLayer::fitCounterPlate() {
+    fitPlate(counterPlate_.get(), {collectedLabel_.get(), separator_.get(), totalLabel_.get()});
 }
 
 void UiGameLayer::setButterfly(int collected) {
     collectedLabel_->setString(std::to_string(collected));
+    fitCounterPlate();
 }
 
 void UiGameLayer::setButterfly(int collected, int total) {
@@ -398,14 +443,17 @@ void UiGameLayer::setButterfly(int collected, int total) {
 
 void UiGameLayer::setAllButterflyl(int total) {
     totalLabel_->setString(std::to_string(total));
+    fitCounterPlate();
 }
 
 void UiGameLayer::setShengYuQiuShuValue(int balls) {
     ballsLabel_->setString(std::to_string(balls));
+    fitPlate(ballsPlate_.get(), {ballsLabel_.get()});
 }
 
 void UiGameLayer::setShengYuQiuShuVisible(bool visible) {
     ballsLabel_->setVisible(visible);
+    fitPlate(ballsPlate_.get(), {ballsLabel_.get()});
 }
 
 void UiGameLayer::setShengYuTimesValue(int seconds) {

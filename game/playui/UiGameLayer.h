@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/data/GameData.h"
@@ -141,6 +142,12 @@ private:
     std::array<float, 3> thresholds_{1000.f, 2000.f, 3000.f};
     std::array<Slot, kSlotCount> slots_{};
 
+    // A digit plate added before the digits it goes under, so it is drawn
+    // beneath them at the same z-order; hidden until fitted.
+    quill::Ref<quill::ui::ImageView> addPlate(int z);
+    // Sized round the sprite or bird counter as its numbers change.
+    void fitCounterPlate();
+
     quill::Ref<quill::Sprite> caption_;
     quill::Ref<quill::Label> scoreLabel_;
     quill::Ref<quill::Sprite> barFrame_;
@@ -151,6 +158,10 @@ private:
     quill::Ref<quill::Label> collectedLabel_;
     quill::Ref<quill::Sprite> coinIcon_;
     quill::Ref<quill::Label> coinsLabel_;
+    // Dark plates under the white digits that stand on light art.
+    quill::Ref<quill::ui::ImageView> counterPlate_;
+    quill::Ref<quill::ui::ImageView> coinsPlate_;
+    quill::Ref<quill::ui::ImageView> ballsPlate_;
     int shownCoins_ = 0;
     static constexpr int kPulseActionTag = -21901;
     void pulse(quill::Node* node);

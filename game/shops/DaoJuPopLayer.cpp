@@ -1,5 +1,6 @@
 #include "game/shops/DaoJuPopLayer.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -35,6 +36,15 @@ const Vec2 kQuantityPanelAt{120.f, 40.f};
 const Vec2 kConfirmAt{345.f, 115.f};
 constexpr float kStepButtonDx = 50.f;  // minus and plus either side of the quantity
 constexpr float kStepButtonDy = -2.f;
+// The dark board of the question box art lies this far inside its picture;
+// texts keep a little more clear of its rim.
+constexpr float kBoardInset = 18.f;
+constexpr float kTextPadding = 8.f;
+constexpr float kTitleFontSize = 24.f;
+// The description is drawn at its own size, not scaled, so it stays sharp;
+// only a text too long for the room at that size is set smaller.
+constexpr float kDescFontSize = 15.f;
+constexpr float kSmallestDescFontSize = 10.f;
 
 std::string text(int index, int table) {
     const char* t = XmlDataMgr::getInstance()->getPropValue(index, table);
@@ -61,6 +71,17 @@ Ref<MenuItemSprite> imageButton(const char* picture, Vec2 at, Vec2 pressedOffset
 
 Ref<Label> digits(const char* strip, int w, int h) {
     return Label::createWithCharMap(strip, w, h, '.');
+}
+
+// Wraps the text to the room's width; only when its lines then stand taller
+// than the room does the font step down, to the smallest size at the most.
+void fitInto(Label& label, Size room, float size, float smallest) {
+    label.setDimensions(room.width, 0.f);
+    label.setFontSize(size);
+    while (label.getContentSize().height > room.height && size > smallest) {
+        size = std::max(smallest, size - 1.f);
+        label.setFontSize(size);
+    }
 }
 
 }  // namespace
@@ -123,29 +144,41 @@ bool DaoJuPopLayer::init(PROPS_TYPE type, int currency, int price, bool badge) {
         totalLabel_ = total.get();
     }
 
-    buildTexts(type, bw, bh);
+    // The texts keep clear of the buttons, so those come first.
     buildButtons(quantityPanel.get(), bw, bh);
+    buildTexts(type, bw, bh);
     refresh();
     ModalInput::takeTouchesAndBack(this, [this] { menuExitCallback(nullptr); });
     return true;
 }
 
 void DaoJuPopLayer::buildTexts(PROPS_TYPE type, float bw, float bh) {
-    if (Ref<Label> title = Label::createWithTTF(text(type, XmlDataMgr::kPropsTitle), kFont, 24)) {
-        title->setPosition(bw / 2, bh - 20);
+    // Under the close button, which stands in the board's top right corner.
+    float top = bh - kBoardInset - kTextPadding;
+    if (close_) top = close_->getBoundingBox().getMinY() - 2.f;
+    if (Ref<Label> title = Label::createWithTTF(text(type, XmlDataMgr::kPropsTitle), kFont, kTitleFontSize)) {
+        title->setAnchorPoint({0.5f, 1.f});
+        title->setPosition(bw / 2, bh - kBoardInset - 2.f);
         background_->addChild(title);
+        title_ = title.get();
+        top = std::min(top, title->getBoundingBox().getMinY());
     }
-    if (Ref<Label> desc = Label::createWithTTF(text(type, XmlDataMgr::kPropsDesc), kFont, 20, Size{300, 100},
+    // The description fills the right half between the title and the total;
+    // lower down the confirm button would cover it.
+    const float left = bw / 2 + 10, right = bw - kBoardInset - kTextPadding;
+    float bottom = bh / 2 + kTextPadding;
+    if (totalLabel_) bottom = std::max(bottom, totalLabel_->getBoundingBox().getMaxY() + kTextPadding);
+    if (Ref<Label> desc = Label::createWithTTF(text(type, XmlDataMgr::kPropsDesc), kFont, kDescFontSize, {},
                                                TextHAlignment::Left, TextVAlignment::Top)) {
+        fitInto(*desc, {right - left, top - bottom}, kDescFontSize, kSmallestDescFontSize);
         desc->setAnchorPoint({0.f, 1.f});
-        desc->setScale(0.7f);
-        // The description hangs from under the title: lower down, between
-        // the total and the warning, the confirm button would cover it.
-        desc->setPosition(bw / 2 + 10, bh - 50);
+        desc->setPosition(left, top);
         background_->addChild(desc);
+        description_ = desc.get();
     }
     if (Ref<Label> warning = Label::createWithTTF(text(kTextNoCoin, XmlDataMgr::kBuyInfo), kFont, 22)) {
-        warning->setTextColor({255, 0, 0, 255});
+        // A light red: pure red reads at only about 3.5:1 on the dark board.
+        warning->setTextColor({255, 112, 100, 255});
         warning->setAnchorPoint({0.f, 0.5f});
         warning->setScale(0.7f);
         warning->setPosition(bw / 2 + 10, bh / 2 - 100);

@@ -73,6 +73,8 @@ public:
     quill::Label* getQuantityLabel() const { return quantityLabel_; }
     quill::Label* getTotalLabel() const { return totalLabel_; }
     quill::Label* getWarning() const { return warning_; }
+    quill::Label* getTitle() const { return title_; }
+    quill::Label* getDescription() const { return description_; }
     quill::MenuItemSprite* getMinusButton() const { return minus_; }
     quill::MenuItemSprite* getPlusButton() const { return plus_; }
     quill::MenuItemSprite* getConfirmButton() const { return confirm_; }
@@ -99,6 +101,8 @@ private:
     quill::Label* quantityLabel_ = nullptr;
     quill::Label* totalLabel_ = nullptr;
     quill::Label* warning_ = nullptr;
+    quill::Label* title_ = nullptr;
+    quill::Label* description_ = nullptr;
     quill::MenuItemSprite* minus_ = nullptr;
     quill::MenuItemSprite* plus_ = nullptr;
     quill::MenuItemSprite* confirm_ = nullptr;

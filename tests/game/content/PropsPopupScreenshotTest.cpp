@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
+#include "engine/text/Label.h"
 #include "game/data/GameData.h"
+#include "game/data/XmlDataMgr.h"
 #include "game/shops/DaoJuPopLayer.h"
 #include "game/shops/NiaoSpineNode.h"
 #include "game/shops/Props.h"
@@ -53,6 +57,31 @@ protected:
             expectInside(c.get(), board, what);
         }
     }
+
+    // The title and the description of the popup drawn with everything else
+    // on the board hidden: under each of them only the dark board, never its
+    // light frame, and neither reaching the close button or the total.
+    void expectTextsOnTheBoard(DaoJuPopLayer* popup) {
+        Label* texts[] = {popup->getTitle(), popup->getDescription()};
+        for (const Ref<Node>& c : popup->getBackground()->getChildren()) c->setVisible(false);
+        draw();
+        for (Label* text : texts) {
+            ASSERT_TRUE(text);
+            SCOPED_TRACE(text->getString());
+            const Rect box = worldBox(text);
+            int light = 0;
+            for (float y = box.getMinY() + 0.5f; y < box.getMaxY(); y += 1.f)
+                for (float x = box.getMinX() + 0.5f; x < box.getMaxX(); x += 1.f) {
+                    const Color4B p = at(x, y);
+                    light += (30 * p.r + 59 * p.g + 11 * p.b) / 100 > 140;
+                }
+            EXPECT_EQ(light, 0) << "over the frame: (" << box.getMinX() << ", " << box.getMinY() << ") to ("
+                                << box.getMaxX() << ", " << box.getMaxY() << ")";
+            for (const Node* other : {static_cast<const Node*>(popup->getCloseButton()),
+                                      static_cast<const Node*>(popup->getTotalLabel())})
+                EXPECT_FALSE(box.intersectsRect(worldBox(other)));
+        }
+    }
 };
 
 }  // namespace
@@ -81,6 +110,49 @@ TEST_F(PropsPopupScreenshotTest, eachPropsPopupIsPhotographed) {
         expectInside(popup->getBackground(), board, name);
         popup->removeFromParent();
     }
+}
+
+TEST_F(PropsPopupScreenshotTest, everyPropsTextsStayOnTheBoard) {
+    for (PROPS_TYPE type : {PROPS_QICAI, PROPS_ZHUNXIN, PROPS_ZHADAN, PROPS_CHUANCHI, PROPS_TONGSE,
+                            PROPS_BUSHU5, PROPS_SHIJIAN10}) {
+        SCOPED_TRACE(type);
+        Ref<DaoJuPopLayer> popup = DaoJuPopLayer::create(type, 1, 280, true);
+        ASSERT_TRUE(popup);
+        scene->addChild(popup, 10);
+        expectTextsOnTheBoard(popup);
+        // Every text of the game fits at the popup's own size.
+        EXPECT_EQ(popup->getDescription()->getFontSize(), 15.f);
+        popup->removeFromParent();
+    }
+}
+
+// A description too long for the room at the usual size is set smaller,
+// whole, rather than run under the total.
+TEST_F(PropsPopupScreenshotTest, aVeryLongDescriptionIsSetSmallerToStayOnTheBoard) {
+    const std::string longText =
+        "Takes the color of the first ball it touches, so it always makes a match, and keeps on matching "
+        "every ball of that color that it meets along the way until the whole cluster has gone.";
+    // The game's own table with the rainbow ball's description made longer.
+    std::ifstream in(FEATHERPOP_BINARY_DIR "/assets/fonts/PropsItemInfo.xml");
+    std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "<key>ItemDesc1</key>";
+    const std::size_t from = table.find("<string>", table.find(key)) + 8;
+    ASSERT_NE(table.find(key), std::string::npos);
+    table.replace(from, table.find("</string>", from) - from, longText);
+    std::filesystem::create_directories(h->writableDir() + "fonts");
+    std::ofstream(h->writableDir() + "fonts/PropsItemInfo.xml") << table;
+    FileUtils::getInstance()->setSearchPaths({h->writableDir(), FEATHERPOP_BINARY_DIR "/assets/"});
+    XmlDataMgr::getInstance()->initPropsItemData();
+
+    Ref<DaoJuPopLayer> popup = DaoJuPopLayer::create(PROPS_QICAI, 1, 280, true);
+    ASSERT_TRUE(popup);
+    scene->addChild(popup, 10);
+    EXPECT_EQ(popup->getDescription()->getString(), longText);
+    EXPECT_LT(popup->getDescription()->getFontSize(), 15.f);
+    expectTextsOnTheBoard(popup);
+
+    FileUtils::getInstance()->setSearchPaths({FEATHERPOP_BINARY_DIR "/assets/"});
+    XmlDataMgr::getInstance()->initPropsItemData();
 }
 
 TEST_F(PropsPopupScreenshotTest, theShopsCardAndTheChosenBirdArePhotographed) {

@@ -56,9 +56,12 @@ struct PlayFixture : ::testing::Test {
     // The tutorial pauses play and takes touches; tests of it turn it on.
     bool tutorial = false;
 
+    // A test that looks at the pixels brings a renderer and its screen size.
+    virtual quill::HeadlessHarness::Options harnessOptions() { return {}; }
+
     void SetUp() override {
         GameData::destroyInstance();
-        h = std::make_unique<quill::HeadlessHarness>();
+        h = std::make_unique<quill::HeadlessHarness>(harnessOptions());
         quill::test::installBirds(h->writableDir());
         auto engine = std::make_unique<quill::NullAudioEngine>();
         audio = engine.get();

@@ -18,6 +18,12 @@ using namespace ui;
 // same bubble and "max" mark are also asked for as "img/ui/..." by the level
 // info dialog, the props popup and the map, so both names are drawn.
 
+// The dark wells the HUD's white digits sit in.
+const Rgba kDigitWellTop = hex(0x5B3622);
+const Rgba kDigitWellBottom = hex(0x84553A);
+// Deep enough that the white count reads on the badge.
+const Rgba kBadgeRed = hex(0x961A14);
+
 constexpr int kBarW = 134, kBarH = 14;  // the fill; markers are placed on it
 constexpr int kBarFrameW = 144, kBarFrameH = 24;
 
@@ -44,9 +50,10 @@ void drawTopBar(const Canvas& c) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // A recess behind the score digits, just right of the caption.
+    // A dark recess behind the score digits, just right of the caption: the
+    // white digits do not read on the cream.
     roundedRect(cr, 84, 11, 112, 30, 15);
-    fillV(cr, hex(0xE6C48C), hex(0xF4DDB0), 1.5, kPanelEdge.darker(0.25));
+    fillV(cr, kDigitWellTop, kDigitWellBottom, 1.5, kPanelEdge.darker(0.25));
     roundedRect(cr, 85.5, 12.5, 109, 6, 3);
     setColour(cr, kOutline.withAlpha(0.12));
     cairo_fill(cr);
@@ -109,9 +116,20 @@ void drawBottomPanel(const Canvas& c) {
     stroke(cr, {1, 1, 1, 0.35}, 2);
 }
 
+// The caption stands on the cream bar: a dark warm word, edged in white.
 void drawScoreCaption(const Canvas& c) {
-    label(c.cr(), "SCORE", titleFontFile(), 21, c.width() / 2.0, c.height() / 2.0, hex(0xFFF6C8), kGoldShade,
+    label(c.cr(), "SCORE", titleFontFile(), 21, c.width() / 2.0, c.height() / 2.0, hex(0x7A3E10), kWhite,
           2.4);
+}
+
+// The plate the HUD stretches behind digits that stand on light art (the
+// counters on the cream bar, the ball count on the meadow): a dark pill,
+// its round ends in the outer thirds.
+void drawDigitPlate(const Canvas& c) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height();
+    roundedRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);
+    fillV(cr, kDigitWellTop.withAlpha(0.9), kDigitWellBottom.withAlpha(0.9), 1.5, kPanelEdge.darker(0.25));
 }
 
 void drawBarFrame(const Canvas& c) {
@@ -206,10 +224,10 @@ void drawCountBadge(const Canvas& c) {
     cairo_t* cr = c.cr();
     double cx = 17, cy = c.height() - 20;
     circlePath(cr, cx, cy + 1.5, 14.5);
-    setColour(cr, kClose.darker(0.5));
+    setColour(cr, kBadgeRed.darker(0.5));
     cairo_fill(cr);
     circlePath(cr, cx, cy, 14.5);
-    fillLitBase(cr, kClose, 2);
+    fillLitBase(cr, kBadgeRed, 2);
     circlePath(cr, cx, cy, 11.5);
     stroke(cr, {1, 1, 1, 0.35}, 1.2);
     glossEllipse(cr, cx - 5, cy - 7, 7, 4, 0.55);
@@ -245,7 +263,7 @@ void drawTimeBoard(const Canvas& c) {
     stroke(cr, kPanelEdge.withAlpha(0.8), 2);
     double wy = h - 53;
     roundedRect(cr, 8, wy - 12, w - 16, 24, 12);
-    fillV(cr, hex(0x5B3622), hex(0x84553A), 1.5);
+    fillV(cr, kDigitWellTop, kDigitWellBottom, 1.5);
     stopwatch(cr, w / 2, h - 20, 12.5, 0.3);
 }
 
@@ -265,6 +283,7 @@ void buildHud(AtlasWriter& a) {
     a.draw("img/game/paopaojia002.png", 22, 22, drawPlusSign);
     a.draw("img/game/max.png", 40, 20, drawMaxMark);
     a.draw("img/game/scoreboard.png", 74, 72, drawTimeBoard);
+    a.draw("img/game/shuzidi.png", 48, 22, drawDigitPlate);
 }
 
 }  // namespace
