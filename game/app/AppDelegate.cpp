@@ -52,9 +52,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     UIPropsLayer::registerAsPropsShop();
     if (options_.autoplay) {
         const int hold = options_.autoplayHoldFrames;
-        SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, [hold] {
+        const bool props = options_.autoplayProps;
+        SceneManage::shared()->setSceneBuilder(SCENE_TYPE_GAME, [hold, props] {
             Ref<Scene> scene = PhysicsScene::createScene();
-            if (Ref<AutoPlayer> player = AutoPlayer::create(hold)) scene->addChild(player);
+            if (Ref<AutoPlayer> player = AutoPlayer::create(hold, props)) scene->addChild(player);
             return scene;
         });
     }

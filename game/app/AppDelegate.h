@@ -11,6 +11,7 @@ public:
         // Every play scene plays itself (AutoPlayer), holding each aim that
         // many frames before letting go.
         bool autoplay = false;
+        bool autoplayProps = false;  // the autoplayer may use the props the player owns
         int autoplayHoldFrames = 0;
     };
 

@@ -11,6 +11,7 @@
 #include "game/play/PlayScene.h"
 #include "game/play/PlayTurn.h"
 #include "game/playui/UIGuideLayer.h"
+#include "game/playui/UiGameLayer.h"
 
 using namespace quill;
 
@@ -90,13 +91,14 @@ bool showsGuideCard(const PhysicsScene& play) {
 
 }  // namespace
 
-Ref<AutoPlayer> AutoPlayer::create(int holdFrames) {
+Ref<AutoPlayer> AutoPlayer::create(int holdFrames, bool useProps) {
     Ref<AutoPlayer> p = makeRef<AutoPlayer>();
-    return p->init(holdFrames) ? p : nullptr;
+    return p->init(holdFrames, useProps) ? p : nullptr;
 }
 
-bool AutoPlayer::init(int holdFrames) {
+bool AutoPlayer::init(int holdFrames, bool useProps) {
     holdFrames_ = holdFrames < 0 ? 0 : holdFrames;
+    useProps_ = useProps;
     setName("autoPlayer");
     scheduleUpdate();
     return true;
@@ -253,6 +255,35 @@ std::optional<AutoPlayer::Shot> AutoPlayer::chooseShot(const PhysicsScene& play)
     return best;
 }
 
+int AutoPlayer::propWanted(const PhysicsScene& play) {
+    switch (play.getGameType()) {
+        case STAGE_TYPE_SPRITE:
+        case STAGE_TYPE_ZHENGJIU_CHONGWU:
+            // The last ball is in the slingshot: nothing waits behind it.
+            return GameData::shared()->shengYuQiuShu <= 0 && !play.getReadyBall() ? PROPS_BUSHU5 : 0;
+        case STAGE_TYPE_TIME:
+            return play.getRemainingTime() <= 10 ? PROPS_SHIJIAN10 : 0;
+        default:
+            return 0;
+    }
+}
+
+bool AutoPlayer::pressPropWanted(PhysicsScene& play, EventDispatcher* touches) {
+    const int wanted = propWanted(play);
+    UiGameLayer* hud = play.getUiGameLayer();
+    if (wanted == 0 || !hud || hud->getPropsNum(static_cast<PROPS_TYPE>(wanted)) < 1) return false;
+    for (int slot = 0; slot < UiGameLayer::kSlotCount; ++slot) {
+        Node* button = hud->getPropButton(slot);
+        if (hud->getSlotProp(slot) != wanted || !button) continue;
+        const Size size = button->getContentSize();
+        const Vec2 at = button->convertToWorldSpace({size.width / 2, size.height / 2});
+        touches->touchBegan(at);
+        touches->touchEnded(at);
+        return true;
+    }
+    return false;
+}
+
 bool AutoPlayer::mayShoot(const PhysicsScene& play) {
     return play.getBoardState() == BOARD_STATE_IDLE && !play.isGameOver() && !play.isPaused() &&
            !play.isShotInFlight() && play.getLoadedBall() && play.isArrived() && play.isCanSwap();
@@ -287,6 +318,8 @@ void AutoPlayer::update(float) {
         return;
     }
     if (!mayShoot(*play)) return;
+    // A pressed prop shows in the play by the next frame; the shot waits for it.
+    if (useProps_ && pressPropWanted(*play, touches)) return;
     std::optional<Shot> shot = chooseShot(*play);
     if (!shot) return;
     planned_ = *shot;

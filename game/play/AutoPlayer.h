@@ -16,7 +16,10 @@ class EventDispatcher;
 // The game playing itself, as a player would: it waits for the loaded ball
 // to rest in the slingshot, chooses a shot, swaps when the ready ball serves
 // better, and fires by touching above the slingshot and letting go, through
-// the same touches a finger makes. It never uses a prop.
+// the same touches a finger makes. It uses no prop unless asked; asked, it
+// reaches for the ones a player reaches for when a limit is about to end the
+// play: five more balls as the last ball is loaded, ten more seconds with
+// ten or fewer left, pressed on the HUD like any button.
 //
 // A shot is chosen by trying every candidate aim for the loaded ball (and
 // for the ready one) on a trial copy of the play (PhysicsScene::createTrial):
@@ -47,8 +50,8 @@ public:
 
     // holdFrames: how long the aim is held, guide showing, before the
     // release; a demo holds it so a watcher sees where it goes.
-    [[nodiscard]] static quill::Ref<AutoPlayer> create(int holdFrames);
-    bool init(int holdFrames);
+    [[nodiscard]] static quill::Ref<AutoPlayer> create(int holdFrames, bool useProps = false);
+    bool init(int holdFrames, bool useProps);
 
     // Every aim the autoplayer considers: points above the slingshot, far
     // enough from it and steep enough for the shot to be allowed.
@@ -60,6 +63,8 @@ public:
     // How much a trial outcome is worth in that stage kind, before or after
     // the play has scored its first star.
     static float valueOf(const Outcome& o, int stageKind, bool starScored);
+    // The prop a player would press now (0 for none), whether they own it or not.
+    static int propWanted(const PhysicsScene& play);
 
     void update(float dt) override;
 
@@ -73,8 +78,11 @@ private:
     static bool mayShoot(const PhysicsScene& play);
     // The finger lifts where it aimed: the shot goes.
     void letGo(quill::EventDispatcher* touches);
+    // Presses the HUD's button for the prop wanted now, when one is owned.
+    bool pressPropWanted(PhysicsScene& play, quill::EventDispatcher* touches);
 
     int holdFrames_ = 0;
+    bool useProps_ = false;
     Phase phase_ = WAITING;
     int frames_ = 0;
     Shot planned_;

@@ -53,10 +53,12 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args) {
             name.resize(eq);
         }
 
-        if (name == "--headless" || name == "--fullscreen" || name == "--autoplay") {
+        if (name == "--headless" || name == "--fullscreen" || name == "--autoplay" ||
+            name == "--autoplay-props") {
             if (inlineValue)
                 log("options: %s takes no value; ignoring '%s'", name.c_str(), inlineValue->c_str());
             (name == "--headless" ? o.headless : name == "--fullscreen" ? o.fullscreen : o.autoplay) = true;
+            if (name == "--autoplay-props") o.autoplayProps = true;
             continue;
         }
 

@@ -25,6 +25,7 @@ struct DesktopOptions {
     bool adsFail = false;                    // --ads fail: refuse rewarded videos (succeed: the default)
     int level = 0;                           // --level N: start straight in play of level N (1..102)
     bool autoplay = false;                   // --autoplay: every play plays itself
+    bool autoplayProps = false;              // --autoplay-props: and uses the props it owns
     // Set by a value the program must not guess past: an empty --data-dir
     // would otherwise fall back to the player's own save folder.
     bool refused = false;

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
             AppDelegate::StartOptions start;
             start.startLevel = options.level;
             start.autoplay = options.autoplay;
+            start.autoplayProps = options.autoplayProps;
             // In a window the aim is held a moment, so a watcher sees where it goes.
             start.autoplayHoldFrames = options.headless ? 0 : 24;
             AppDelegate::create(start)->applicationDidFinishLaunching();

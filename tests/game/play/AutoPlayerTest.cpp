@@ -106,3 +106,25 @@ TEST_F(AutoPlayerTest, firesOnlyAimsAPlayerCouldAndEveryOneIsTaken) {
     }
     EXPECT_GT(seen, 5u);
 }
+
+TEST_F(AutoPlayerTest, pressesFiveMoreBallsAsTheLastIsLoadedOnlyWhenAskedToUseProps) {
+    auto noHost = quill::test::ExpectLog::allowed("host calls: no host");
+    // Six rows of four colours cannot be cleared in three balls.
+    std::vector<Cell> cells;
+    for (int l = 0; l < 6; ++l)
+        for (int c = 0; c < (l % 2 ? 11 : 12); ++c) cells.push_back({1 + (c / 2 + l) % 4, 0, l, c});
+    for (bool useProps : {false, true}) {
+        SCOPED_TRACE(useProps ? "asked to use props" : "no props");
+        GameData* g = GameData::shared();
+        g->appendSkillItem(PROPS_BUSHU5, 1 - g->getSkillItemCount(PROPS_BUSHU5));
+        PhysicsScene* p = startLevel(levelWithLauncher(STAGE_TYPE_SPRITE, cells, {1, 2, 3, 4}, 3));
+        EXPECT_EQ(AutoPlayer::propWanted(*p), 0) << "balls still wait behind the loaded one";
+        quill::Ref<AutoPlayer> player = AutoPlayer::create(0, useProps);
+        scene->addChild(player);
+        const int dialog = playOut(p, 60);
+        EXPECT_EQ(g->getSkillItemCount(PROPS_BUSHU5), useProps ? 0 : 1);
+        EXPECT_EQ(player->getShotsFired() > 3, useProps) << player->getShotsFired() << " shots";
+        EXPECT_NE(dialog, 0);
+        player->removeFromParent();
+    }
+}

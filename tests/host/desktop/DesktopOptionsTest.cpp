@@ -210,4 +210,7 @@ TEST(DesktopOptions, aHeadlessRunDrawsOnlyWhenItsScriptWritesAPicture) {
         EXPECT_EQ(featherpop::runDrawsFrames(o, c.script), c.draws) << c.args.size();
     }
     EXPECT_TRUE(DesktopOptions::parse({"--autoplay"}).autoplay);
+    EXPECT_FALSE(DesktopOptions::parse({"--autoplay"}).autoplayProps);
+    const DesktopOptions withProps = DesktopOptions::parse({"--autoplay-props"});
+    EXPECT_TRUE(withProps.autoplay && withProps.autoplayProps);
 }
