@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchAssets.h"
 #include "BenchFailure.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioEngine.h"
@@ -44,23 +45,14 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kCloseCardFrame = 300;
 constexpr int kFrames = 480;
 
-std::string assetRoot() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return (exe.parent_path().parent_path() / "assets").string() + "/";
-}
-
 // The game reads its levels and birds where an installer puts them.
 void installLevelOneAndBirds(const std::string& writableDir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(fs::path(writableDir) / "chapterjson", ec);
-    fs::copy_file(assetRoot() + "chapterjson/level1.json", writableDir + "chapterjson/level1.json", ec);
-    fs::create_directories(fs::path(writableDir) / "spine", ec);
-    for (fs::directory_iterator it(assetRoot() + "spine", ec), end; !ec && it != end; it.increment(ec))
-        if (std::error_code copy; it->path().filename().string().rfind("niao00", 0) == 0)
-            fs::copy_file(it->path(), fs::path(writableDir) / "spine" / it->path().filename(), copy);
+    fs::copy_file(bench::assetRoot() + "chapterjson/level1.json", writableDir + "chapterjson/level1.json",
+                  ec);
+    bench::installBirds(writableDir);
 }
 
 // What a fresh process has: nothing decoded, rendered or cut into frames.
@@ -85,7 +77,7 @@ void levelStart(benchmark::State& state) {
         AudioEngine::setInstance(std::make_unique<NullAudioEngine>());
         FileUtils* files = FileUtils::getInstance();
         std::vector<std::string> saved = files->getSearchPaths();
-        files->setSearchPaths({assetRoot()});
+        files->setSearchPaths({bench::assetRoot()});
         installLevelOneAndBirds(harness->writableDir());
         AppDelegate::StartOptions start;
         start.startLevel = 1;

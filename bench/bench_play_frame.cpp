@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchAssets.h"
 #include "BenchFailure.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/platform/FileUtils.h"
@@ -39,13 +40,6 @@
 using namespace quill;
 
 namespace {
-
-std::string assetRoot() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return (exe.parent_path().parent_path() / "assets").string() + "/";
-}
 
 // 300 balls: lines 0 to 25 full (299 cells) and one more on line 26; every
 // fogEvery-th ball under fog when that is not 0.
@@ -73,8 +67,9 @@ void playFrame(benchmark::State& state, bool drawInSoftware, int fogEvery) {
     HeadlessHarness h(std::move(options));
     FileUtils* files = FileUtils::getInstance();
     std::vector<std::string> saved = files->getSearchPaths();
-    files->setSearchPaths({assetRoot()});
+    files->setSearchPaths({bench::assetRoot()});
     SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();
+    bench::installBirds(h.writableDir());
     files->createDirectory(h.writableDir() + "chapterjson");
     files->writeStringToFile(denseBoard(fogEvery), h.writableDir() + "chapterjson/level1.json");
     GameData::shared()->curLevelIndex = 0;
