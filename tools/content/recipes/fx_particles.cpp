@@ -365,7 +365,8 @@ Effect burstRing() {
 // moves on to its next frame. Warmed up, so the fog is there from the start.
 Effect fogDrift() {
     Effect e;
-    e.integer("maxParticles", 2)
+    // A third, for the moment a long-lived particle overlaps the next two.
+    e.integer("maxParticles", 3)
         .real("emissionRate", 1.0)
         .real("duration", -1)
         .real("life", 2.0)
