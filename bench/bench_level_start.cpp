@@ -7,8 +7,9 @@
 // screen (from the loading scene's fade to play on), at worst_play_frame
 // counted from the game's start; worst_loading_ms, the longest frame while
 // the loading scene shows, where a hitch hides behind its animation; and
-// budget_percent, the worst play frame as a percentage of the 16.7 ms frame
-// budget. A frame of play longer than the budget is a visible stutter.
+// frame_budget_fraction, the worst play frame over the 16.7 ms budget of a
+// frame. A frame of play longer than the budget (above 1) is a visible
+// stutter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,7 +125,7 @@ void levelStart(benchmark::State& state) {
     state.counters["worst_play_ms"] = worstPlay;
     state.counters["worst_play_frame"] = worstFrame;
     state.counters["worst_loading_ms"] = worstLoading;
-    state.counters["budget_percent"] = 100.0 * worstPlay / kBudgetMs;
+    state.counters["frame_budget_fraction"] = worstPlay / kBudgetMs;
 }
 
 }  // namespace

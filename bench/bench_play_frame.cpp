@@ -12,8 +12,8 @@
 // under a fog cover, so the fog's particles drift over the board as well;
 // its difference from the one before is what fog costs.
 //
-// budget_percent is the frame's time as a percentage of the 60 Hz frame
-// budget of 16.7 ms.
+// frame_budget_fraction is the frame's time over the 16.7 ms budget of a
+// frame at 60 Hz.
 //
 // A case that cannot set its frame up fails the program: a benchmark that
 // measures nothing is a broken benchmark, not a fast one.
@@ -117,7 +117,7 @@ void playFrame(benchmark::State& state, bool drawInSoftware, int fogEvery) {
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
     const double frameSeconds =
         spent.count() / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
-    state.counters["budget_percent"] = 100.0 * frameSeconds * 60.0;
+    state.counters["frame_budget_fraction"] = frameSeconds * 60.0;
     scene = nullptr;
     files->setSearchPaths(saved);
     GameData::destroyInstance();
