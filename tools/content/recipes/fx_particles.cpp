@@ -152,8 +152,8 @@ bool drawShard(const std::filesystem::path& out) {
 // particles half a life apart overlap, so the fog never thins. The puff is
 // wider than the ball, so what shows is a soft rim churning round the cover,
 // and it stays inside its cell, short of the neighbours' centres.
-constexpr int kFogCell = 80;
-constexpr int kFogColumns = 8;
+constexpr int kFogCell = 72;
+constexpr int kFogColumns = 6;
 constexpr int kFogRows = 2;
 
 void fogPuff(cairo_t* cr, Rgba tint) {
@@ -191,9 +191,9 @@ bool drawFogFrames(const std::filesystem::path& out) {
         for (int k = 0; k < 3; ++k) {
             double a = content::deg(120 * k + 40 * t);
             cairo_save(cr);
-            cairo_translate(cr, cx + 5.0 * std::cos(a), cy + 4.0 * std::sin(a));
+            cairo_translate(cr, cx + 4.0 * std::cos(a), cy + 3.0 * std::sin(a));
             cairo_rotate(cr, content::deg(-15 + 30 * t + 50 * k));
-            double size = 1.0 + 0.2 * t;
+            double size = 0.95 + 0.15 * t;
             cairo_scale(cr, size, size);
             cairo_push_group(cr);
             fogPuff(cr, tint);
