@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchAssets.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -28,13 +29,6 @@ void reportFrameFraction(benchmark::State& state) {
 }
 
 // The built assets sit beside the bench folder: build/bench/.. /assets.
-std::string assetRoot() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return (exe.parent_path().parent_path() / "assets").string() + "/";
-}
-
 // colours 0: every ball colour 1, one group of the whole board; otherwise
 // patches of two lines by two lists cycle through 1..6, small groups.
 std::string fullBoard(int colours) {
@@ -63,7 +57,7 @@ struct FullBoard {
         setLogSink([](const std::string&) {});
         GameData::destroyInstance();
         FileUtils* files = FileUtils::getInstance();
-        files->setSearchPaths({assetRoot()});
+        files->setSearchPaths({bench::assetRoot()});
         SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();
         files->createDirectory(h.writableDir() + "chapterjson");
         files->writeStringToFile(fullBoard(colours), h.writableDir() + "chapterjson/level1.json");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchAssets.h"
 #include "BenchFailure.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/SceneManage.h"
@@ -16,22 +17,13 @@
 #include "game/map/SceneMap.h"
 #include "tests/support/HeadlessHarness.h"
 
-namespace {
-
-std::string assetRoot() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return (exe.parent_path().parent_path() / "assets").string() + "/";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 static void BM_MapSceneBuild(benchmark::State& state) {
     quill::HeadlessHarness harness;
     auto* files = quill::FileUtils::getInstance();
     const auto saved = files->getSearchPaths();
-    files->setSearchPaths({assetRoot()});
+    files->setSearchPaths({bench::assetRoot()});
     SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();
     XmlDataMgr::getInstance()->initXmlData();
     GameData::destroyInstance();

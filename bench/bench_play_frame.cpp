@@ -8,14 +8,24 @@
 // drawnInSoftware: the same frame with every picture drawn by SDL's software
 // renderer at the phone's 480x800 (board, bird, flowers, HUD, the shot and
 // its trail): what a machine without a GPU pays per frame.
+// foggedInSoftware: the full frame of play: the same with every sixth ball
+// under a fog cover, so the fog's particles drift over the board as well;
+// its difference from the one before is what fog costs.
+//
+// frame_budget_fraction is the frame's time over the 16.7 ms budget of a
+// frame at 60 Hz.
 //
 // A case that cannot set its frame up fails the program: a benchmark that
 // measures nothing is a broken benchmark, not a fast one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "BenchAssets.h"
 #include "BenchFailure.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/platform/FileUtils.h"
@@ -31,30 +41,25 @@ using namespace quill;
 
 namespace {
 
-std::string assetRoot() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return (exe.parent_path().parent_path() / "assets").string() + "/";
-}
-
-// 300 balls: lines 0 to 25 full (299 cells) and one more on line 26.
-std::string denseBoard() {
+// 300 balls: lines 0 to 25 full (299 cells) and one more on line 26; every
+// fogEvery-th ball under fog when that is not 0.
+std::string denseBoard(int fogEvery) {
     std::string s = R"({"level":[{"leixingtype":0,"qiushu":50,"shijian":60,"map":[)";
     int n = 0;
     for (int line = 0; line < PhysicsScene::kLines && n < 300; ++line)
         for (int list = 0; list < PhysicsScene::kLists && n < 300; ++list) {
             if (!PhysicsScene::isCellOnBoard(line, list)) continue;
             if (n) s += ",";
+            const bool fogged = fogEvery > 0 && n % fogEvery == 0;
             s += "{\"type\":" + std::to_string((line / 2 + list / 2) % 5 + 1) +
-                 ",\"addtype\":0,\"line\":" + std::to_string(line) + ",\"list\":" + std::to_string(list) +
-                 "}";
+                 ",\"addtype\":" + (fogged ? "2" : "0") + ",\"line\":" + std::to_string(line) +
+                 ",\"list\":" + std::to_string(list) + "}";
             ++n;
         }
     return s + "]}]}";
 }
 
-void playFrame(benchmark::State& state, bool drawInSoftware) {
+void playFrame(benchmark::State& state, bool drawInSoftware, int fogEvery) {
     setLogSink([](const std::string&) {});
     GameData::destroyInstance();
     HeadlessHarness::Options options;
@@ -62,10 +67,11 @@ void playFrame(benchmark::State& state, bool drawInSoftware) {
     HeadlessHarness h(std::move(options));
     FileUtils* files = FileUtils::getInstance();
     std::vector<std::string> saved = files->getSearchPaths();
-    files->setSearchPaths({assetRoot()});
+    files->setSearchPaths({bench::assetRoot()});
     SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();
+    bench::installBirds(h.writableDir());
     files->createDirectory(h.writableDir() + "chapterjson");
-    files->writeStringToFile(denseBoard(), h.writableDir() + "chapterjson/level1.json");
+    files->writeStringToFile(denseBoard(fogEvery), h.writableDir() + "chapterjson/level1.json");
     GameData::shared()->curLevelIndex = 0;
     Ref<Scene> scene = PhysicsScene::createScene();
     h.runScene(scene);
@@ -98,6 +104,7 @@ void playFrame(benchmark::State& state, bool drawInSoftware) {
     play->getAimLayer()->setVisible(true);
     const Vec2 start = shot->getPosition();
     int shown = 0;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         // Keep the shot low in its climb so it never reaches the board.
         shot->setPosition(start);
@@ -107,8 +114,10 @@ void playFrame(benchmark::State& state, bool drawInSoftware) {
     }
     state.counters["in_flight"] = play->isShotInFlight() ? 1 : 0;
     state.counters["dots_shown"] = shown;
-    state.counters["frame_budget_fraction"] = benchmark::Counter(
-        1.0 / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+    const double frameSeconds =
+        spent.count() / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["frame_budget_fraction"] = frameSeconds * 60.0;
     scene = nullptr;
     files->setSearchPaths(saved);
     GameData::destroyInstance();
@@ -117,8 +126,9 @@ void playFrame(benchmark::State& state, bool drawInSoftware) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(playFrame, logic, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(playFrame, drawnInSoftware, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, logic, false, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, drawnInSoftware, true, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, foggedInSoftware, true, 6)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return bench::runAll(argc, argv);

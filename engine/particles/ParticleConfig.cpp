@@ -14,6 +14,10 @@ namespace {
 
 // A generous ceiling: a typo of 1e6 particles should fail loudly, not eat memory.
 constexpr std::int64_t kMaxParticlesLimit = 20000;
+// More cells than this on one axis would be frames of a few pixels.
+constexpr float kMaxFrameCells = 64.f;
+// Warming up is simulated in steps of a frame at 30 Hz when the system starts.
+constexpr float kMaxWarmupSeconds = 60.f;
 
 // Reads keys of one plist dict and remembers the first thing wrong with it.
 class Reader {
@@ -151,6 +155,10 @@ private:
     std::string error_;
 };
 
+bool wholeCellCount(float n) {
+    return n >= 1.f && n <= kMaxFrameCells && n == std::floor(n);
+}
+
 }  // namespace
 
 bool ParticleConfig::fromPlist(const PlistValue& root, const std::string& source, ParticleConfig& out) {
@@ -196,6 +204,9 @@ bool ParticleConfig::fromPlist(const PlistValue& root, const std::string& source
     r.number("endSpinVariance", c.endSpinVariance);
     r.vec2("positionVariance", c.positionVariance);
     r.string("texture", c.texture);
+    Vec2 frames{1.f, 1.f};
+    r.vec2("frames", frames);
+    r.number("warmup", c.warmup);
     r.boolean("additive", c.additive);
     std::string positionType = "free";
     r.string("positionType", positionType);
@@ -211,6 +222,10 @@ bool ParticleConfig::fromPlist(const PlistValue& root, const std::string& source
             r.fail("'startSize' must not be negative");
         else if (c.endSize < 0.f && c.endSize != kSameAsStart)
             r.fail("'endSize' must not be negative (or -1 for the start size)");
+        else if (!wholeCellCount(frames.x) || !wholeCellCount(frames.y))
+            r.fail("'frames' must be two whole numbers 1.." + std::to_string(int(kMaxFrameCells)));
+        else if (c.warmup < 0.f || c.warmup > kMaxWarmupSeconds)
+            r.fail("'warmup' must be 0.." + std::to_string(int(kMaxWarmupSeconds)) + " seconds");
         else if (positionType != "free" && positionType != "relative")
             r.fail("'positionType' must be free or relative, not " + positionType);
     }
@@ -220,6 +235,8 @@ bool ParticleConfig::fromPlist(const PlistValue& root, const std::string& source
     }
 
     c.maxParticles = static_cast<int>(maxParticles);
+    c.frameColumns = static_cast<int>(frames.x);
+    c.frameRows = static_cast<int>(frames.y);
     c.positionType = positionType == "relative" ? PositionType::Relative : PositionType::Free;
     if (!haveRate) c.emissionRate = c.life > 0.f ? static_cast<float>(c.maxParticles) / c.life : 0.f;
 

@@ -55,6 +55,14 @@ struct ParticleConfig {
 
     // Image file name as written in the plist; resolved by the loader.
     std::string texture;
+    // The texture as a grid of equal cells that a particle plays once, in
+    // reading order, over its life: pre-rendered frames cost a copy per
+    // frame where the same motion simulated would cost many blended quads.
+    // 1 x 1 is the whole texture.
+    int frameColumns = 1, frameRows = 1;
+    // Seconds the system runs unseen when it starts, so an endless effect
+    // shows its steady state from its first frame.
+    float warmup = 0.f;
     bool additive = false;
     PositionType positionType = PositionType::Free;
 

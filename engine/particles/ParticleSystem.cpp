@@ -118,6 +118,7 @@ void ParticleSystem::setTexture(Texture* texture) {
 void ParticleSystem::resetSystem() {
     particles_.clear();
     active_ = true;
+    warmupPending_ = true;
     elapsed_ = 0.0;
     emitCounter_ = 0.0;
 }
@@ -135,28 +136,36 @@ void ParticleSystem::onEnter() {
 void ParticleSystem::update(float dt) {
     if (dt <= 0.f) return;
     AffineTransform toWorld = getNodeToWorldTransform();
+    if (warmupPending_) {
+        warmupPending_ = false;
+        constexpr float kWarmupStep = 1.f / 30.f;
+        for (float t = 0.f; t + kTimeEpsilon < config_.warmup; t += kWarmupStep)
+            advance(std::min(kWarmupStep, config_.warmup - t), toWorld);
+    }
+    advance(dt, toWorld);
 
+    if (autoRemove_ && !active_ && particles_.empty() && getParent()) {
+        Ref<Node> keepAlive(this);  // the parent may hold the last reference
+        removeFromParent();
+    }
+}
+
+void ParticleSystem::advance(float dt, const AffineTransform& toWorld) {
     // Old particles move first, so a particle is drawn once at its birth
     // place with its start colour before it moves.
     step(dt, toWorld);
 
     double before = elapsed_;
     elapsed_ += dt;
-    if (active_) {
-        double emitUntil = config_.duration < 0.f ? elapsed_ : std::min<double>(elapsed_, config_.duration);
-        emitCounter_ += std::max(0.0, emitUntil - before) * config_.emissionRate;
-        int owed = static_cast<int>(std::floor(emitCounter_ + kTimeEpsilon));
-        emitCounter_ = std::max(0.0, emitCounter_ - owed);
-        int room = config_.maxParticles - getParticleCount();
-        // A full emitter does not save up a burst for when room frees.
-        emit(std::min(owed, room), toWorld);
-        if (config_.duration >= 0.f && elapsed_ + kTimeEpsilon >= config_.duration) stopSystem();
-    }
-
-    if (autoRemove_ && !active_ && particles_.empty() && getParent()) {
-        Ref<Node> keepAlive(this);  // the parent may hold the last reference
-        removeFromParent();
-    }
+    if (!active_) return;
+    double emitUntil = config_.duration < 0.f ? elapsed_ : std::min<double>(elapsed_, config_.duration);
+    emitCounter_ += std::max(0.0, emitUntil - before) * config_.emissionRate;
+    int owed = static_cast<int>(std::floor(emitCounter_ + kTimeEpsilon));
+    emitCounter_ = std::max(0.0, emitCounter_ - owed);
+    int room = config_.maxParticles - getParticleCount();
+    // A full emitter does not save up a burst for when room frees.
+    emit(std::min(owed, room), toWorld);
+    if (config_.duration >= 0.f && elapsed_ + kTimeEpsilon >= config_.duration) stopSystem();
 }
 
 void ParticleSystem::emit(int count, const AffineTransform& toWorld) {
@@ -196,6 +205,7 @@ void ParticleSystem::emit(int count, const AffineTransform& toWorld) {
                         (end.a - p.color.a) * inv};
         p.sizeDelta = (endSize - p.size) * inv;
         p.spinDelta = (endSpin - p.spin) * inv;
+        p.life = life;
         p.timeToLive = life;
         particles_.push_back(p);
     }
@@ -227,9 +237,19 @@ void ParticleSystem::step(float dt, const AffineTransform& toWorld) {
     std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= kTimeEpsilon; });
 }
 
+Rect ParticleSystem::cellUv(const Particle& p) const {
+    const int columns = config_.frameColumns, rows = config_.frameRows, cells = columns * rows;
+    if (cells <= 1) return {0.f, 0.f, 1.f, 1.f};
+    float progress = 1.f - p.timeToLive / p.life;
+    int cell = std::clamp(static_cast<int>(progress * static_cast<float>(cells)), 0, cells - 1);
+    float w = 1.f / static_cast<float>(columns), h = 1.f / static_cast<float>(rows);
+    return {static_cast<float>(cell % columns) * w, static_cast<float>(cell / columns) * h, w, h};
+}
+
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (particles_.empty()) return;
     bool free = config_.positionType == PositionType::Free;
+    bool cells = config_.frameColumns * config_.frameRows > 1;
     float sizeScale = free ? uniformScale(nodeToWorld) : 1.f;
     Color3B tint = getDisplayedColor();
     float opacity = getDisplayedOpacity() / 255.f;
@@ -239,20 +259,33 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     vertices_.reserve(particles_.size() * 4);
     indices_.reserve(particles_.size() * 6);
     static constexpr Vec2 kCorners[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
-    static constexpr Vec2 kUvs[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
     for (const Particle& p : particles_) {
         // Spin is clockwise, like node rotation, in a y-up space.
         float rad = -degreesToRadians(p.spin);
         float cs = std::cos(rad), sn = std::sin(rad);
         float size = p.size * sizeScale;
+        Vec2 centre = p.pos;
+        // An upright frame on whole points with a whole edge is copied pixel
+        // for pixel: neither stretched by a fraction of a pixel nor moving
+        // by less than one, which would redraw it every frame for nothing.
+        if (cells && free && p.spin == 0.f) {
+            size = std::round(size);
+            centre = Vec2{std::round(centre.x - size * 0.5f), std::round(centre.y - size * 0.5f)} +
+                     Vec2{size * 0.5f, size * 0.5f};
+        }
         Color4B color{toByte(p.color.r * tint.r / 255.f), toByte(p.color.g * tint.g / 255.f),
                       toByte(p.color.b * tint.b / 255.f), toByte(p.color.a * opacity)};
+        Rect uv = cellUv(p);
+        const Vec2 uvs[4] = {{uv.origin.x, uv.origin.y},
+                             {uv.origin.x + uv.size.width, uv.origin.y},
+                             {uv.origin.x + uv.size.width, uv.origin.y + uv.size.height},
+                             {uv.origin.x, uv.origin.y + uv.size.height}};
         int base = static_cast<int>(vertices_.size());
         for (int k = 0; k < 4; ++k) {
             Vec2 corner = kCorners[k] * size;
             Vec2 turned{corner.x * cs - corner.y * sn, corner.x * sn + corner.y * cs};
-            Vec2 local = p.pos + turned;
-            vertices_.push_back({free ? local : nodeToWorld.apply(local), color, kUvs[k]});
+            Vec2 local = centre + turned;
+            vertices_.push_back({free ? local : nodeToWorld.apply(local), color, uvs[k]});
         }
         for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
     }

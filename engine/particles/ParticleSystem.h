@@ -16,7 +16,8 @@ class Texture;
 // The emitter sits at the node's origin. It emits while active, at its rate,
 // keeping at most maxParticles alive; with a duration it stops by itself once
 // that much time has passed, and the particles already out live their life.
-// Each particle is one square, two triangles, drawn in birth order.
+// Each particle is one square, two triangles, drawn in birth order; on a
+// texture of cells it plays the cells over its life.
 //
 // Randomness comes from drand48, which the game seeds, so a seeded run
 // replays the same effect.
@@ -87,17 +88,22 @@ private:
         ParticleConfig::Color color, colorDelta;  // delta per second
         float size, sizeDelta;
         float spin, spinDelta;
-        float timeToLive;
+        float life, timeToLive;
     };
 
+    // One tick of the simulation: the particles out move, new ones are born.
+    void advance(float dt, const AffineTransform& nodeToWorld);
     void emit(int count, const AffineTransform& nodeToWorld);
     void step(float dt, const AffineTransform& nodeToWorld);
+    // The texture rectangle, in 0..1, of the cell a particle shows now.
+    Rect cellUv(const Particle& p) const;
 
     ParticleConfig config_;
     Ref<Texture> texture_;
     std::vector<Particle> particles_;
     bool active_ = true;
     bool autoRemove_ = false;
+    bool warmupPending_ = true;
     double elapsed_ = 0.0;      // since the last reset
     double emitCounter_ = 0.0;  // particles owed, fractional
 

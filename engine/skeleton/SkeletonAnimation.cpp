@@ -18,6 +18,9 @@ constexpr double kTimeEpsilon = 1e-6;
 // must not hang the frame.
 constexpr int kMaxSwitchesPerFrame = 64;
 constexpr int kMaxCompletesPerFrame = 64;
+// How far, in points, a corner may move when a nearly upright picture is
+// drawn upright.
+constexpr float kUprightSlack = 0.25f;
 constexpr int kMaxEventsPerDrain = 4096;
 
 std::uint8_t toByte(float unit) {
@@ -331,6 +334,12 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
                               cs * im.scale.y, im.offset.x,     im.offset.y};
         AffineTransform m = nodeToWorld * p.toNode * local;
         float hw = r.width * 0.5f, hh = r.height * 0.5f;
+        // A picture turned by a hair (a part at rest whose angle is not quite
+        // zero, a sway at its turning point) is rasterised triangle by
+        // triangle in software, at several times the cost of the blit an
+        // upright one gets. Within a quarter point of upright at every corner
+        // it is drawn upright: nothing a player could see moves.
+        if (std::fabs(m.c) * hh <= kUprightSlack && std::fabs(m.b) * hw <= kUprightSlack) m.b = m.c = 0.f;
         Color4B color{toByte(p.color.r * tint.r / 255.f), toByte(p.color.g * tint.g / 255.f),
                       toByte(p.color.b * tint.b / 255.f), toByte(p.color.a * opacity)};
         Vec2 tl = r.uvTopLeft, br = r.uvBottomRight;

@@ -7,23 +7,30 @@
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/ui/WidgetImage.h"
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
+#include "game/play/PhysicsScene.h"
+#include "game/playui/UIGuideLayer.h"
 
 using namespace quill;
 
 namespace {
 int gTarget = SCENE_TYPE_COVER;
 
-// The first picture a visible sprite of the subtree shows that is not
-// decoded yet. Hidden ones wait for their first draw: decoding what play may
-// never show would only raise its memory.
+Texture* pictureOf(Node& node) {
+    if (auto* sprite = dynamic_cast<Sprite*>(&node)) return sprite->getTexture();
+    if (auto* image = dynamic_cast<ui::WidgetImage*>(&node))
+        return image->hasFrame() ? image->getFrame()->getTexture() : nullptr;
+    return nullptr;
+}
+
+// The first picture a visible sprite or widget of the subtree shows that is
+// not decoded yet. Hidden ones wait for their first draw: decoding what play
+// may never show would only raise its memory.
 Texture* firstUndecodedPicture(Node& node) {
     if (!node.isVisible()) return nullptr;
-    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
-        Texture* t = sprite->getTexture();
-        if (t && !t->hasPixels() && !t->isBroken()) return t;
-    }
+    if (Texture* t = pictureOf(node); t && !t->hasPixels() && !t->isBroken()) return t;
     for (const Ref<Node>& child : node.getChildren())
         if (Texture* t = firstUndecodedPicture(*child)) return t;
     return nullptr;
@@ -71,17 +78,32 @@ void SceneLoading::update(float) {
     if (frames_ == kBuildFrame) {
         SceneManage::shared()->releaseAndRetainSpriteFrameCache_Game();
         built_ = SceneManage::shared()->buildScene(target_);
+    } else if (frames_ == kBuildFrame + 1 && built_) {
+        makeUpcomingCard();
     } else if (frames_ > kBuildFrame && frames_ < kSwitchFrame && built_) {
         // The built scene's pictures would otherwise decode on its first
         // frames, a stutter just as play becomes playable; one a frame here
         // is hidden behind the loading animation.
-        if (Texture* texture = firstUndecodedPicture(*built_)) {
-            if (texture->loadPixels()) Director::getInstance()->getRenderer()->prepareTexture(*texture);
-        }
+        Texture* texture = firstUndecodedPicture(*built_);
+        if (!texture && upcomingCard_) texture = firstUndecodedPicture(*upcomingCard_);
+        if (texture && texture->loadPixels())
+            Director::getInstance()->getRenderer()->prepareTexture(*texture);
     } else if (frames_ == kSwitchFrame && built_) {
+        // Its text stays rendered and its pictures decoded in their caches.
+        upcomingCard_ = nullptr;
         Ref<Scene> next = built_;
         built_ = nullptr;
         Director::getInstance()->replaceSceneWithFade(next, SceneManage::kFadeSeconds);
+    }
+}
+
+void SceneLoading::makeUpcomingCard() {
+    PhysicsScene* play = SceneManage::shared()->getPhysicsScene();
+    const int guide = play ? play->upcomingGuideCard() : -1;
+    if (guide < 0) return;
+    if (Ref<UIGuideLayer> card = UIGuideLayer::create()) {
+        card->setGuideIndex(static_cast<GuideType>(guide));
+        upcomingCard_ = card;
     }
 }
 

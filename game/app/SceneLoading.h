@@ -7,7 +7,10 @@
 // are reset (frame 50) and the next scene is built; the frames up to the
 // switch at frame 100 decode and upload the built scene's pictures, one a
 // frame, so the screen shows for at least 100 frames and hides both the
-// build's hitch and the pictures' first decoding.
+// build's hitch and the pictures' first decoding. What play shows in its
+// first seconds without being built yet, the stage guide card, is made here
+// once too and its pictures decoded with the scene's, so its text is
+// rendered and its pictures ready when play makes it for real.
 class SceneLoading : public quill::Scene {
 public:
     // The target of the next loading scene (SCENE_TYPE), set just before it is built.
@@ -32,7 +35,11 @@ public:
     static constexpr int kSwitchFrame = 100;
 
 private:
+    // The guide card the built play scene will show, made ahead; null when none.
+    void makeUpcomingCard();
+
     int target_ = 0;
     int frames_ = 0;
     quill::Ref<quill::Scene> built_;
+    quill::Ref<quill::Node> upcomingCard_;
 };

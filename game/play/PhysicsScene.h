@@ -229,6 +229,10 @@ public:
     void addExtraSeconds(int seconds) { clock_.addExtraSeconds(seconds); }
     // The stage guide card and the tutorial tips; see the frame update.
     void chooseGuide();
+    // The picture of the stage guide card play shows once the board is in
+    // (a GuideType), or -1 when it shows none: the loading scene makes the
+    // card ahead so its first frame costs no more than any other.
+    int upcomingGuideCard() const;
     // The spotlight of the aim, swap or bomb tip while it is shown.
     TransparentLayer* getGuideTip() const { return guideTip_.get(); }
     GUIDE_TIP_KIND getGuideTipKind() const { return guide_.getShownTip(); }

@@ -241,13 +241,20 @@ void PhysicsScene::removeGuideTip() {
     guide_.dismiss();
 }
 
+int PhysicsScene::upcomingGuideCard() const {
+    const GameData* g = GameData::shared();
+    if (g->jinBiMoShi == 1 || !g->pGuide || g->guideShown) return -1;
+    return rules_->guideCard();
+}
+
 void PhysicsScene::chooseGuide() {
     GameData* g = GameData::shared();
     if (g->jinBiMoShi == 1 || !g->pGuide || !movement_.hasStarted()) return;
 
     if (!g->guideShown) {
+        const int guide = upcomingGuideCard();
         g->guideShown = true;
-        if (const int guide = rules_->guideCard(); guide >= 0) {
+        if (guide >= 0) {
             if (Ref<UIGuideLayer> card = UIGuideLayer::create()) {
                 gamePause();
                 card->setGuideIndex(static_cast<GuideType>(guide));

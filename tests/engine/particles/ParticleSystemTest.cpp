@@ -265,6 +265,59 @@ TEST_F(ParticleSystemTest, colourAndSizeTravelFromStartToEndAndNodeOpacityScales
     EXPECT_GT(v[0].position.y, v[3].position.y);
 }
 
+// A texture of 2 x 2 cells: a particle shows them in reading order, a
+// quarter of its life each, and sits on whole points with a whole edge
+// wherever it was born, so each frame is copied pixel for pixel.
+TEST_F(ParticleSystemTest, aParticlePlaysTheCellsOfItsTextureOnceOverItsLifeOnWholePoints) {
+    writeAsset("cells.plist", plist(R"(
+        <key>maxParticles</key><integer>1</integer>
+        <key>emissionRate</key><real>60</real>
+        <key>life</key><real>1</real>
+        <key>startSize</key><real>20.4</real>
+        <key>frames</key><array><integer>2</integer><integer>2</integer></array>)"));
+    Ref<ParticleSystem> s = ParticleSystem::create("cells.plist");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getConfig().frameColumns, 2);
+    EXPECT_EQ(s->getConfig().frameRows, 2);
+    s->setPosition(100.3f, 200.6f);
+    scene->addChild(s);
+    struct Moment {
+        int frames;  // run before looking
+        Vec2 uvTopLeft;
+    };
+    const Moment moments[] = {{1, {0.f, 0.f}}, {20, {0.5f, 0.f}}, {15, {0.f, 0.5f}}, {15, {0.5f, 0.5f}}};
+    for (const Moment& m : moments) {
+        harness->runFrames(m.frames);
+        std::vector<Vertex> v = renderer->quadVertices();
+        ASSERT_EQ(v.size(), 4u);
+        SCOPED_TRACE(testing::Message() << "cell at " << m.uvTopLeft.x << ", " << m.uvTopLeft.y);
+        EXPECT_EQ(v[0].uv, m.uvTopLeft);
+        EXPECT_EQ(v[2].uv, (m.uvTopLeft + Vec2{0.5f, 0.5f}));
+        EXPECT_EQ(v[0].position, (Vec2{90.f, 211.f}));
+        EXPECT_EQ(v[2].position, (Vec2{110.f, 191.f}));
+    }
+}
+
+// Warmed up, an endless effect is already at its steady count on its first
+// frame; without, it starts empty and fills at its rate.
+TEST_F(ParticleSystemTest, warmupStartsTheEffectAsIfItHadRunThatLong) {
+    for (float warmup : {0.f, 2.f}) {
+        SCOPED_TRACE(testing::Message() << "warmup " << warmup);
+        ParticleConfig c = stillParticles();
+        c.emissionRate = 5.f;
+        c.life = 1.f;
+        c.warmup = warmup;
+        Ref<ParticleSystem> s = addSystem(c);
+        harness->runFrames(1);
+        EXPECT_EQ(s->getParticleCount(), warmup > 0.f ? 5 : 0);
+        s->resetSystem();
+        EXPECT_EQ(s->getParticleCount(), 0);
+        harness->runFrames(1);
+        EXPECT_EQ(s->getParticleCount(), warmup > 0.f ? 5 : 0) << "a reset warms up again";
+        s->removeFromParent();
+    }
+}
+
 TEST_F(ParticleSystemTest, theSameSeedReplaysTheSameEffect) {
     ParticleConfig c = stillParticles();
     c.speed = 80.f;
@@ -403,6 +456,11 @@ TEST_F(ParticleSystemTest, brokenPlistGivesNullAndOneLogLineNamingTheFile) {
         {"unknown position type", true, plist("<key>positionType</key><string>sticky</string>")},
         {"additive as a word", true, plist("<key>additive</key><string>sure</string>")},
         {"texture as a number", true, plist("<key>texture</key><integer>3</integer>")},
+        {"no cells", true, plist("<key>frames</key><array><integer>0</integer><integer>2</integer></array>")},
+        {"half a cell", true, plist("<key>frames</key><array><real>2.5</real><integer>2</integer></array>")},
+        {"one number of cells", true, plist("<key>frames</key><array><integer>4</integer></array>")},
+        {"negative warmup", true, plist("<key>warmup</key><real>-1</real>")},
+        {"warmup of an hour", true, plist("<key>warmup</key><real>3600</real>")},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -298,6 +298,33 @@ TEST_F(SkeletonTest, keyedValuesInterpolateAndChildrenFollowTheirParents) {
     expectNear(world(bird, "body"), kBirdAt + Vec2{0.f, -2.f * (10.f + 100.f / 120.f)}, 0.01f);
 }
 
+// A part a hair off upright is drawn upright, so software blits it instead
+// of rasterising two triangles; one turned further keeps its turn. "turn"
+// goes 0 to 90 degrees in a second: 1.5 degrees after a frame moves the
+// body's 16-point corners by about 0.2 points, 9 degrees after six frames by
+// more than one.
+TEST_F(SkeletonTest, aPictureWithinAQuarterPointOfUprightIsDrawnUpright) {
+    Ref<SkeletonAnimation> bird = addBird();
+    bird->setAnimation(0, "turn", false);
+    struct Moment {
+        int frames;
+        bool upright;
+    };
+    for (const Moment& m : {Moment{1, true}, Moment{5, false}}) {
+        SCOPED_TRACE(testing::Message() << "after " << m.frames << " more frames");
+        run(m.frames);
+        std::vector<Vertex> v = renderer->quadVertices();
+        ASSERT_EQ(v.size(), 12u);
+        for (int quad : {1, 2}) {  // the beak and the body turn; the shadow does not
+            const Vertex* q = &v[static_cast<std::size_t>(quad) * 4];
+            bool upright = q[0].position.y == q[1].position.y && q[0].position.x == q[3].position.x &&
+                           q[2].position.y == q[3].position.y && q[1].position.x == q[2].position.x;
+            EXPECT_EQ(upright, m.upright) << "quad " << quad;
+        }
+        expectNear(quadCentre(v, 1), world(bird, "beak"), 0.02f);
+    }
+}
+
 TEST_F(SkeletonTest, curvesShapeTheWayBetweenKeys) {
     struct Case {
         const char* animation;

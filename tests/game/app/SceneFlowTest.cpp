@@ -8,11 +8,13 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Texture.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/AnimationCache.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/ui/WidgetImage.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneCover.h"
@@ -20,6 +22,8 @@
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
 #include "game/playui/PopupToolsLayer.h"
+#include "game/playui/UIGuideLayer.h"
+#include "tests/support/BirdFiles.h"
 #include "tests/support/ExpectLog.h"
 #include "tests/support/HeadlessHarness.h"
 
@@ -107,6 +111,46 @@ TEST_F(SceneFlowTest, theBuiltScenesPicturesAreDecodedBeforeItIsShown) {
     h->runFrames(SceneLoading::kSwitchFrame - SceneLoading::kBuildFrame - 1);
     EXPECT_FALSE(probe->isRunning());
     EXPECT_TRUE(backdrop->getTexture()->hasPixels());
+}
+
+// Level 1 opens on its stage guide card once the board is in, after the
+// loading scene has gone: the card's pictures must be decoded by then, or
+// its first frame stutters just as play becomes playable. The null renderer
+// decodes nothing by itself, so only the loading scene can have done it.
+TEST_F(SceneFlowTest, theGuideCardPlayOpensOnIsDecodedWhileLoading) {
+    ASSERT_TRUE(quill::test::installBirds(h->writableDir()));
+    FileUtils* files = FileUtils::getInstance();
+    files->createDirectory(h->writableDir() + "chapterjson");
+    ASSERT_TRUE(files->writeStringToFile(files->getStringFromFile("chapterjson/level1.json"),
+                                         h->writableDir() + "chapterjson/level1.json"));
+    AppDelegate::StartOptions start;
+    start.startLevel = 1;
+    AppDelegate::create(start)->applicationDidFinishLaunching();
+    UIGuideLayer* card = nullptr;
+    for (int i = 0; i < 600 && !card; ++i) {
+        h->runFrames(1);
+        UIGuideLayer* current = UIGuideLayer::getCurrent();
+        if (current && current->getParent() && SceneManage::shared()->getPhysicsScene()) card = current;
+    }
+    ASSERT_NE(card, nullptr) << "play never showed its guide card";
+    int pictures = 0;
+    std::vector<Node*> pending{card};
+    while (!pending.empty()) {
+        Node* n = pending.back();
+        pending.pop_back();
+        if (!n->isVisible()) continue;
+        Texture* t = nullptr;
+        if (auto* sprite = dynamic_cast<Sprite*>(n)) t = sprite->getTexture();
+        if (auto* image = dynamic_cast<ui::WidgetImage*>(n); image && image->hasFrame())
+            t = image->getFrame()->getTexture();
+        if (t) {
+            ++pictures;
+            EXPECT_TRUE(t->hasPixels()) << "a picture of the card decodes on its first draw";
+        }
+        for (const Ref<Node>& child : n->getChildren()) pending.push_back(child.get());
+    }
+    EXPECT_GT(pictures, 0);
+    delete AppDelegate::get();
 }
 
 TEST_F(SceneFlowTest, anUnknownTargetBuildsNothingAndTheAnimationKeepsRunning) {

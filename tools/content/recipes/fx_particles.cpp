@@ -145,24 +145,63 @@ bool drawShard(const std::filesystem::path& out) {
     return c.savePng(out);
 }
 
-// A puff of fog: a few overlapping blobs with full bodies and soft rims,
-// lumpier than a disc so a turning particle visibly churns, and filling most
-// of the image so the puff shows past the edge of the cover it drifts over.
-bool drawFog(const std::filesystem::path& out) {
-    Canvas c(64, 64);
-    cairo_t* cr = c.cr();
+// The fog's frames: a cell of kFogCell pixels per frame, kFogColumns x
+// kFogRows of them, played once over a particle's life. Each frame shows a
+// lumpy puff (a few overlapping blobs with full bodies and soft rims) that
+// fades in, swells, drifts and turns a little, and fades out again; two
+// particles half a life apart overlap, so the fog never thins. The puff is
+// wider than the ball, so what shows is a soft rim churning round the cover,
+// and it stays inside its cell, short of the neighbours' centres.
+constexpr int kFogCell = 72;
+constexpr int kFogColumns = 6;
+constexpr int kFogRows = 2;
+
+void fogPuff(cairo_t* cr, Rgba tint) {
     const double blobs[][4] = {
-        {32, 33, 24, 0.55}, {22, 27, 15, 0.5}, {42, 25, 14, 0.5}, {41, 42, 15, 0.5}, {23, 42, 13, 0.45}};
+        {0, 1, 24, 0.55}, {-10, -5, 15, 0.5}, {10, -7, 14, 0.5}, {9, 10, 15, 0.5}, {-9, 10, 13, 0.45}};
     for (const auto& b : blobs) {
         cairo_pattern_t* g = cairo_pattern_create_radial(b[0], b[1], 0, b[0], b[1], b[2]);
         for (int i = 0; i <= 10; ++i) {
             double t = i / 10.0, u = std::clamp((t - 0.25) / 0.75, 0.0, 1.0);
-            cairo_pattern_add_color_stop_rgba(g, t, 1, 1, 1, b[3] * (1.0 - u * u * (3 - 2 * u)));
+            cairo_pattern_add_color_stop_rgba(g, t, tint.r, tint.g, tint.b,
+                                              b[3] * (1.0 - u * u * (3 - 2 * u)));
         }
         cairo_set_source(cr, g);
         cairo_arc(cr, b[0], b[1], b[2], 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
+    }
+}
+
+bool drawFogFrames(const std::filesystem::path& out) {
+    Canvas c(kFogCell * kFogColumns, kFogCell * kFogRows);
+    cairo_t* cr = c.cr();
+    const int frames = kFogColumns * kFogRows;
+    const Rgba tint{0.90, 0.92, 0.98, 1.0};
+    for (int f = 0; f < frames; ++f) {
+        // Mid-frame time keeps the first and last frames faint but not empty.
+        double t = (f + 0.5) / frames;
+        double fade = std::sin(M_PI * t);
+        double cx = (f % kFogColumns) * kFogCell + kFogCell / 2.0;
+        double cy = (f / kFogColumns) * kFogCell + kFogCell / 2.0;
+        cairo_save(cr);
+        cairo_rectangle(cr, cx - kFogCell / 2.0, cy - kFogCell / 2.0, kFogCell, kFogCell);
+        cairo_clip(cr);
+        // Three puffs round the centre, wheeling slowly and swelling as they fade.
+        for (int k = 0; k < 3; ++k) {
+            double a = content::deg(120 * k + 40 * t);
+            cairo_save(cr);
+            cairo_translate(cr, cx + 4.0 * std::cos(a), cy + 3.0 * std::sin(a));
+            cairo_rotate(cr, content::deg(-15 + 30 * t + 50 * k));
+            double size = 0.95 + 0.15 * t;
+            cairo_scale(cr, size, size);
+            cairo_push_group(cr);
+            fogPuff(cr, tint);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, 0.75 * fade);
+            cairo_restore(cr);
+        }
+        cairo_restore(cr);
     }
     return c.savePng(out);
 }
@@ -318,34 +357,24 @@ Effect burstRing() {
     return e;
 }
 
-// Fog over a fogged ball, for as long as the cover stays: a handful of puffs
-// a little wider than the ball that drift and swell slowly inside its cell, so the cover looks alive without
-// hiding the neighbours. What shows is the soft rim around the cover, so the puffs are wider than the ball.
-// Few particles: every fog ball of a board shares one batch of 500.
+// Fog over a fogged ball, for as long as the cover stays: pre-rendered
+// frames of a drifting puff, two particles half a life apart so one fades in
+// while the other fades out. A frame is copied as it is, upright, at its own
+// size and untinted, which in software is the cheapest way to put a
+// translucent picture on the screen, and it changes only when a particle
+// moves on to its next frame. Warmed up, so the fog is there from the start.
 Effect fogDrift() {
     Effect e;
-    // The puffs stay upright: a soft blob reads as fog without turning, and
-    // an upright quad is a blit where a turned one is rasterised pixel by
-    // pixel in software.
-    e.integer("maxParticles", 6)
-        .real("emissionRate", 3.2)
+    // A third, for the moment a long-lived particle overlaps the next two.
+    e.integer("maxParticles", 3)
+        .real("emissionRate", 1.0)
         .real("duration", -1)
-        .real("life", 1.8)
-        .real("lifeVariance", 0.3)
-        .real("speed", 4)
-        .real("speedVariance", 2)
-        .real("angle", 90)
-        .real("angleVariance", 180)
-        .real("tangentialAccel", 4)
-        .real("tangentialAccelVariance", 3)
-        .real("startSize", 68)
-        .real("startSizeVariance", 4)
-        .real("endSize", 80)
-        .real("endSizeVariance", 4)
-        .vec("startColor", {0.90, 0.92, 0.98, 0.8})
-        .vec("startColorVariance", {0.04, 0.04, 0.02, 0.08})
-        .vec("endColor", {0.88, 0.90, 0.97, 0.0})
-        .vec("positionVariance", {5, 4})
+        .real("life", 2.0)
+        .real("lifeVariance", 0.1)
+        .real("warmup", 2.5)
+        .real("startSize", kFogCell)
+        .vec("positionVariance", {2, 2})
+        .vec("frames", {kFogColumns, kFogRows})
         .text("positionType", "free")
         .text("texture", "fog.png");
     return e;
@@ -472,7 +501,7 @@ CONTENT_RECIPE(
       "particles/shard.png", "particles/glow.png", "particles/star.png", "particles/heart.png"}),
     [](const content::Context& c) {
         bool ok = drawSparkle(c.out("particles/sparkle.png")) && drawRing(c.out("particles/ring.png")) &&
-                  drawFog(c.out("particles/fog.png")) && drawShard(c.out("particles/shard.png")) &&
+                  drawFogFrames(c.out("particles/fog.png")) && drawShard(c.out("particles/shard.png")) &&
                   drawGlow(c.out("particles/glow.png")) && drawStar(c.out("particles/star.png")) &&
                   drawHeart(c.out("particles/heart.png"));
         const std::pair<const char*, Effect> effects[] = {
