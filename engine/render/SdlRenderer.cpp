@@ -39,8 +39,8 @@ SdlRenderer::SdlRenderer(SDL_Window* window, Kind kind, bool vsync)
     SDL_RendererInfo info;
     bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
     accelerated_ = known && (info.flags & SDL_RENDERER_ACCELERATED);
-    bool software = known && (info.flags & SDL_RENDERER_SOFTWARE);
-    useFrameTexture_ = !software && SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    software_ = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    useFrameTexture_ = !software_ && SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
 }
 
 SdlRenderer::~SdlRenderer() {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <unordered_set>
@@ -24,6 +25,11 @@ namespace {
 std::unordered_set<Texture*>& liveTextures() {
     static auto* live = new std::unordered_set<Texture*>();
     return *live;
+}
+
+std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 std::uint32_t be32(const unsigned char* p) {
@@ -227,7 +233,7 @@ Ref<Texture> Texture::createSolid(int width, int height, Color4B colour, const s
 }
 
 Texture::Texture(const std::string& path, int width, int height)
-    : path_(path), width_(width), height_(height) {
+    : path_(path), width_(width), height_(height), serial_(nextSerial()) {
     liveTextures().insert(this);
 }
 
@@ -235,7 +241,8 @@ Texture::Texture(SDL_Surface* rgbaSurface, const std::string& name)
     : path_(name),
       width_(rgbaSurface ? rgbaSurface->w : 0),
       height_(rgbaSurface ? rgbaSurface->h : 0),
-      surface_(rgbaSurface) {
+      surface_(rgbaSurface),
+      serial_(nextSerial()) {
     liveTextures().insert(this);
 }
 

@@ -76,6 +76,9 @@ public:
     bool isOpaque() const { return opaque_; }
     // Renderers currently holding an SDL texture of this one.
     std::size_t getUploadCount() const { return uploads_.size(); }
+    // Unique for the process's life, unlike an address a later texture may
+    // reuse: a renderer comparing frames tells pictures apart by it.
+    std::uint64_t getSerial() const { return serial_; }
 
 private:
     void releaseSdlTextures();
@@ -87,6 +90,7 @@ private:
     bool broken_ = false;
     bool smooth_ = true;
     bool opaque_ = false;
+    std::uint64_t serial_ = 0;
     // Usually one entry; a null texture marks an upload that failed.
     std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> uploads_;
 };
