@@ -11,9 +11,7 @@ struct PixelBox {
 
     bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
     long long area() const { return isEmpty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
-    bool intersects(const PixelBox& o) const {
-        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
-    }
+    bool intersects(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     PixelBox unitedWith(const PixelBox& o) const;
     PixelBox clippedTo(int width, int height) const;
     bool operator==(const PixelBox&) const = default;
@@ -40,6 +38,5 @@ std::vector<PixelBox> damageBetween(const std::vector<DrawnItem>& before, const 
 // The same rectangles merged again after some grew: overlapping and near
 // ones joined, a few at most, the whole target when most of it is covered.
 std::vector<PixelBox> mergedDamage(const std::vector<PixelBox>& rects, int width, int height);
-
 
 }  // namespace quill

@@ -147,6 +147,7 @@ void SdlRenderTarget::beginFrame(Color4B clear, Size designVisible) {
     pixelsWide_ = static_cast<int>(px.width);
     pixelsHigh_ = static_cast<int>(px.height);
     clearFrame();
+    scaledCopies_.trim();
     drawCalls_ = 0;
     inFrame_ = true;
     cleared_ = false;
@@ -201,6 +202,10 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
     if (sdlTex && blend == BlendMode::Normal && texture->isOpaque() &&
         everyCornerOpaque(vertices, vertexCount))
         mode = SDL_BLENDMODE_NONE;
+
+    if (useScaledCopies_ && sdlTex && isSoftware() && texture->isSmooth() && vertexCount == 4 &&
+        indexCount == 6 && drawScaledCopy(*texture, vertices, blend))
+        return;
 
     Item item;
     item.texture = sdlTex;
@@ -301,6 +306,66 @@ void SdlRenderTarget::closeItem(Item item, const Texture* texture, BlendMode ble
         clearFrame();
         pictureKnown_ = false;
     }
+}
+
+bool SdlRenderTarget::drawScaledCopy(Texture& texture, const Vertex* v, BlendMode blend) {
+    // SDL blits a rectangle only when its corners share one colour.
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    float px[4], py[4];
+    int tl = 0, br = 0;
+    for (int i = 0; i < 4; ++i) {
+        px[i] = v[i].position.x * scaleX_;
+        py[i] = (designHeight_ - v[i].position.y) * scaleY_;
+        if (px[i] <= px[tl] && py[i] <= py[tl]) tl = i;
+        if (px[i] >= px[br] && py[i] >= py[br]) br = i;
+    }
+    if (tl == br || px[tl] == px[br] || py[tl] == py[br]) return false;
+    // Upright and not mirrored: every corner on the rectangle's edges, with
+    // the texture coordinates of the edge it is on.
+    const Vec2 uvTl = v[tl].uv, uvBr = v[br].uv;
+    if (!(uvBr.x > uvTl.x && uvBr.y > uvTl.y)) return false;
+    for (int i = 0; i < 4; ++i) {
+        bool left = px[i] == px[tl], top = py[i] == py[tl];
+        if (!left && px[i] != px[br]) return false;
+        if (!top && py[i] != py[br]) return false;
+        if (v[i].uv.x != (left ? uvTl.x : uvBr.x) || v[i].uv.y != (top ? uvTl.y : uvBr.y)) return false;
+    }
+    // The rectangles as SDL works them out for its blit.
+    const float texW = static_cast<float>(texture.getPixelsWide()),
+                texH = static_cast<float>(texture.getPixelsHigh());
+    const int sx = static_cast<int>(uvTl.x * texW), sy = static_cast<int>(uvTl.y * texH);
+    const int sw = static_cast<int>(uvBr.x * texW - static_cast<float>(sx));
+    const int sh = static_cast<int>(uvBr.y * texH - static_cast<float>(sy));
+    const int dw = static_cast<int>(px[br] - px[tl]), dh = static_cast<int>(py[br] - py[tl]);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || (sw == dw && sh == dh)) return false;
+    Texture* copy = scaledCopies_.get(texture, sx, sy, sw, sh, dw, dh);
+    SDL_Texture* sdlCopy = copy ? copy->getSdlTexture(renderer_) : nullptr;
+    if (!sdlCopy) return false;
+
+    Item item;
+    item.texture = sdlCopy;
+    item.blend = blend == BlendMode::Normal && copy->isOpaque() && v[0].color.a == 255 ? SDL_BLENDMODE_NONE
+                                                                                       : toSdl(blend);
+    item.firstVertex = static_cast<int>(xy_.size() / 2);
+    item.firstIndex = static_cast<int>(indices_.size());
+    // Where SDL would put it (it truncates), whole pixels wide so that it
+    // sees a copy of the same size.
+    const float x0 = std::trunc(px[tl]), y0 = std::trunc(py[tl]);
+    const float x1 = x0 + static_cast<float>(dw), y1 = y0 + static_cast<float>(dh);
+    const float corners[4][4] = {
+        {x0, y0, 0.f, 0.f}, {x1, y0, 1.f, 0.f}, {x1, y1, 1.f, 1.f}, {x0, y1, 0.f, 1.f}};
+    for (const auto& c : corners) {
+        xy_.push_back(c[0]);
+        xy_.push_back(c[1]);
+        colours_.push_back(v[0].color);
+        uv_.push_back(c[2]);
+        uv_.push_back(c[3]);
+    }
+    // Split along the top-left to bottom-right diagonal, which SDL takes for a blit.
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(item.firstVertex + k);
+    closeItem(item, copy, blend);
+    return true;
 }
 
 void SdlRenderTarget::pushVertex(const Vertex& v) {

@@ -5,6 +5,7 @@
 
 #include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScaledPictureCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -60,6 +61,10 @@ public:
     // The rectangles the last finished frame drew, in pixels (y down): the
     // whole target when it drew everything, none when nothing changed.
     const std::vector<PixelBox>& getDamageLastFrame() const { return lastDamage_; }
+    // Whether the software renderer draws upright scaled pictures from scaled
+    // copies (on by default); the copies made so far.
+    void setScaledCopies(bool on) { useScaledCopies_ = on; }
+    const ScaledPictureCache& getScaledCopies() const { return scaledCopies_; }
     // Whether frames are compared so that only what changed is drawn.
     void setDamageTracking(bool on) {
         tracking_ = on;
@@ -99,6 +104,9 @@ private:
 
     void pushVertex(const Vertex& v);
     bool isSoftware();
+    // A picture drawn upright at another size, as a 1:1 copy of a scaled
+    // copy made once. False when it is not such a picture (or no copy fits).
+    bool drawScaledCopy(Texture& texture, const Vertex* v, BlendMode blend);
     // Closes the item just pushed: its box and hash, or drops it when it
     // touches no pixel of the target.
     void closeItem(Item item, const Texture* texture, BlendMode blend);
@@ -135,6 +143,9 @@ private:
     bool fullFrame_ = true;
     bool cleared_ = false;
     Color4B clear_{};
+
+    ScaledPictureCache scaledCopies_;
+    bool useScaledCopies_ = true;
 
     // The last finished frame, as the next one compares against it.
     std::vector<DrawnItem> lastItems_;

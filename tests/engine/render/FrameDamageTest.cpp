@@ -76,15 +76,16 @@ TEST(FrameDamage, scatteredChangesBecomeAFewRectanglesAndMostOfTheTargetAllOfIt)
     EXPECT_LE(damage.size(), 8u);
     for (const DrawnItem& s : sparks) EXPECT_TRUE(covers(damage, s.box));
 
-    std::vector<PixelBox> most = damageBetween({}, {item(1, {0, 0, 300, 200}), item(2, {-50, -50, 10, 10})}, 320,
-                                               240);
+    std::vector<PixelBox> most =
+        damageBetween({}, {item(1, {0, 0, 300, 200}), item(2, {-50, -50, 10, 10})}, 320, 240);
     ASSERT_EQ(most.size(), 1u);
     EXPECT_EQ(most[0], (PixelBox{0, 0, 320, 240}));
 
     // Two boxes a few pixels apart are one rectangle; far apart ones are not.
     EXPECT_EQ(damageBetween({}, {item(1, {10, 10, 30, 30}), item(2, {34, 10, 50, 30})}, 320, 240).size(), 1u);
-    EXPECT_EQ(coveredArea(damageBetween({}, {item(1, {0, 0, 20, 20}), item(2, {280, 200, 300, 220})}, 320, 240)),
-              800);
+    EXPECT_EQ(
+        coveredArea(damageBetween({}, {item(1, {0, 0, 20, 20}), item(2, {280, 200, 300, 220})}, 320, 240)),
+        800);
 }
 
 namespace {
@@ -119,9 +120,7 @@ void draw(Renderer& r, const std::vector<Picture>& frame, Texture* pattern, Text
     r.beginFrame(clear, {static_cast<float>(kW), static_cast<float>(kH)});
     for (const Picture& p : frame) {
         float c = std::cos(p.turn), s = std::sin(p.turn);
-        auto corner = [&](float dx, float dy) {
-            return p.centre + Vec2{dx * c - dy * s, dx * s + dy * c};
-        };
+        auto corner = [&](float dx, float dy) { return p.centre + Vec2{dx * c - dy * s, dx * s + dy * c}; };
         float hw = p.width / 2.f, hh = p.height / 2.f;
         Vertex v[4] = {{corner(-hw, -hh), p.colour, {0.f, 1.f}},
                        {corner(hw, -hh), p.colour, {1.f, 1.f}},

@@ -1,0 +1,122 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/ScaledPictureCache.h"
+#include "engine/render/Texture.h"
+
+using namespace quill;
+
+namespace {
+
+constexpr int kW = 200, kH = 120;
+
+// Stripes one texel wide, in colour and alpha, so that both a shift and a
+// filter that skips texels show.
+Ref<Texture> stripes(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+            bool on = (x + y / 3) % 2 == 0;
+            p[0] = on ? 250 : 20;
+            p[1] = static_cast<Uint8>(y * 255 / (h - 1));
+            p[2] = on ? 30 : 200;
+            p[3] = x < 2 ? 120 : 255;
+        }
+    return Texture::createWithSurface(s, "stripes");
+}
+
+// One picture of w x h texels drawn at scale, with its centre at a
+// fractional place, over a grey clear.
+void drawAt(OffscreenRenderer& r, Texture* t, float scale, Vec2 centre, std::uint8_t alpha) {
+    r.beginFrame({90, 90, 90, 255}, {static_cast<float>(kW), static_cast<float>(kH)});
+    float hw = t->getPixelsWide() * scale / 2.f, hh = t->getPixelsHigh() * scale / 2.f;
+    Color4B c{255, 255, 255, alpha};
+    Vertex v[4] = {{centre + Vec2{-hw, -hh}, c, {0.f, 1.f}},
+                   {centre + Vec2{hw, -hh}, c, {1.f, 1.f}},
+                   {centre + Vec2{hw, hh}, c, {1.f, 0.f}},
+                   {centre + Vec2{-hw, hh}, c, {0.f, 0.f}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.drawTriangles(t, v, 4, idx, 6, BlendMode::Normal);
+    r.endFrame();
+}
+
+struct Difference {
+    int most = 0;
+    double mean = 0.0;
+};
+
+Difference compare(OffscreenRenderer& a, OffscreenRenderer& b) {
+    SDL_Surface *sa = a.getSurface(), *sb = b.getSurface();
+    Difference d;
+    long long sum = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < 4 * kW; ++x) {
+            int e = std::abs(static_cast<Uint8*>(sa->pixels)[y * sa->pitch + x] -
+                             static_cast<Uint8*>(sb->pixels)[y * sb->pitch + x]);
+            d.most = std::max(d.most, e);
+            sum += e;
+        }
+    d.mean = static_cast<double>(sum) / (4.0 * kW * kH);
+    return d;
+}
+
+}  // namespace
+
+TEST(ScaledPictures, lookAsSdlScalingThemEveryFrameAndSmallOnesKeepTheirAverage) {
+    Ref<Texture> picture = stripes(40, 30);
+    struct Case {
+        float scale;
+        std::uint8_t alpha;
+        int most;     // largest channel difference allowed
+        double mean;  // mean channel difference allowed
+    } cases[] = {
+        // Bilinear as SDL's blit does it: the same pixels.
+        {0.94f, 255, 0, 0.0},
+        {0.94f, 128, 0, 0.0},
+        {0.6f, 255, 0, 0.0},
+        {1.7f, 255, 0, 0.0},
+        // Shrunk past half: box-filtered first, so single stripes average
+        // out instead of being picked or skipped; close to SDL's overall.
+        {0.3f, 255, 255, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " alpha " + std::to_string(c.alpha));
+        OffscreenRenderer copies(kW, kH), direct(kW, kH);
+        direct.setScaledCopies(false);
+        for (Vec2 at : {Vec2{60.3f, 50.6f}, Vec2{121.5f, 70.25f}}) {
+            drawAt(copies, picture, c.scale, at, c.alpha);
+            drawAt(direct, picture, c.scale, at, c.alpha);
+            Difference d = compare(copies, direct);
+            EXPECT_LE(d.most, c.most);
+            EXPECT_LE(d.mean, c.mean);
+        }
+        EXPECT_EQ(copies.getScaledCopies().getCount(), 1u) << "one copy for one size, made once";
+        EXPECT_EQ(direct.getScaledCopies().getCount(), 0u);
+    }
+}
+
+TEST(ScaledPictures, theCacheStaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
+    Ref<Texture> picture = stripes(40, 30);
+    // Room for four 30x20 copies (4800 bytes each with the upload).
+    ScaledPictureCache cache(24000);
+    Texture* first = cache.get(*picture, 0, 0, 40, 30, 30, 20);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPixelsWide(), 30);
+    EXPECT_EQ(cache.get(*picture, 0, 0, 40, 30, 30, 20), first);
+    for (int frame = 0; frame < 6; ++frame) {
+        cache.trim();
+        EXPECT_NE(cache.get(*picture, 0, 0, 40, 30, 30, 20), nullptr);  // used every frame
+        EXPECT_NE(cache.get(*picture, 0, 0, 40, 30, 31 + frame, 20), nullptr);
+    }
+    cache.trim();
+    EXPECT_LE(cache.getBytes(), 24000u);
+    EXPECT_EQ(cache.get(*picture, 0, 0, 40, 30, 30, 20), first) << "the one used every frame stayed";
+    // Too big for a quarter of the budget, or outside the picture: no copy.
+    EXPECT_EQ(cache.get(*picture, 0, 0, 40, 30, 60, 40), nullptr);
+    EXPECT_EQ(cache.get(*picture, 20, 0, 40, 30, 20, 20), nullptr);
+}
