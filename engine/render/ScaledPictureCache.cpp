@@ -74,10 +74,10 @@ SDL_Surface* scaled(SDL_Surface* source, SDL_Rect from, int width, int height) {
 
 ScaledPictureCache::ScaledPictureCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
-Texture* ScaledPictureCache::get(Texture& source, int x, int y, int w, int h, int width, int height) {
+Texture* ScaledPictureCache::get(SDL_Renderer* renderer, Texture& source, int x, int y, int w, int h,
+                                 int width, int height) {
     if (w <= 0 || h <= 0 || width <= 0 || height <= 0) return nullptr;
-    // The pixels and the renderer's upload of them.
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 8;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (bytes > budget_ / 4) return nullptr;
     Key key{source.getSerial(), x, y, w, h, width, height};
     auto found = copies_.find(key);
@@ -89,12 +89,17 @@ Texture* ScaledPictureCache::get(Texture& source, int x, int y, int w, int h, in
     if (!pixels || x < 0 || y < 0 || x + w > pixels->w || y + h > pixels->h) return nullptr;
     SDL_Surface* copy = scaled(pixels, SDL_Rect{x, y, w, h}, width, height);
     if (!copy) {
-        log("renderer: cannot scale %s to %dx%d: %s", source.getPath().c_str(), width, height, SDL_GetError());
+        log("renderer: cannot scale %s to %dx%d: %s", source.getPath().c_str(), width, height,
+            SDL_GetError());
         return nullptr;
     }
     Ref<Texture> picture = Texture::createWithSurface(copy, source.getPath() + " scaled");
     if (!picture) return nullptr;
     picture->setSmooth(source.isSmooth());
+    if (renderer) {
+        if (!picture->getSdlTexture(renderer)) return nullptr;
+        picture->releasePixels();
+    }
     Copy& made = copies_[key];
     made.picture = picture;
     made.bytes = bytes;

@@ -8,6 +8,8 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Texture.h"
 
+struct SDL_Renderer;
+
 namespace quill {
 
 // Scaled copies of parts of pictures, made once, so that a software renderer
@@ -24,15 +26,17 @@ public:
     explicit ScaledPictureCache(std::size_t budgetBytes = kDefaultBudget);
 
     // The texels x, y, w, h of source scaled to width x height; null when the
-    // copy would take more than a quarter of the budget or the pixels are broken.
-    Texture* get(Texture& source, int x, int y, int w, int h, int width, int height);
+    // copy would take more than a quarter of the budget or the pixels are
+    // broken. Given a renderer, a new copy is uploaded to it and only the
+    // upload kept.
+    Texture* get(SDL_Renderer* renderer, Texture& source, int x, int y, int w, int h, int width, int height);
     // Once a frame, before drawing: drops the least recently used copies
     // while over budget.
     void trim();
     std::size_t getBytes() const { return bytes_; }
     std::size_t getCount() const { return copies_.size(); }
 
-    static constexpr std::size_t kDefaultBudget = 4u << 20;
+    static constexpr std::size_t kDefaultBudget = 3u << 20;
 
 private:
     // The source's serial (never reused), texel rectangle, copy size.

@@ -339,7 +339,7 @@ bool SdlRenderTarget::drawScaledCopy(Texture& texture, const Vertex* v, BlendMod
     const int sh = static_cast<int>(uvBr.y * texH - static_cast<float>(sy));
     const int dw = static_cast<int>(px[br] - px[tl]), dh = static_cast<int>(py[br] - py[tl]);
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || (sw == dw && sh == dh)) return false;
-    Texture* copy = scaledCopies_.get(texture, sx, sy, sw, sh, dw, dh);
+    Texture* copy = scaledCopies_.get(renderer_, texture, sx, sy, sw, sh, dw, dh);
     SDL_Texture* sdlCopy = copy ? copy->getSdlTexture(renderer_) : nullptr;
     if (!sdlCopy) return false;
 

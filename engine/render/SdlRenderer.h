@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/render/SdlRenderTarget.h"
 
 struct SDL_Window;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace quill {
 
@@ -50,6 +52,7 @@ private:
     bool software_ = false;
     bool useFrameTexture_ = false;
     bool hasFrame_ = false;
+    std::vector<SDL_Rect> rects_;
     std::uint64_t presented_ = 0;
     std::uint64_t firstPresentTicks_ = 0;
 };

@@ -260,7 +260,7 @@ void Texture::releaseSdlTextures() {
 
 bool Texture::loadPixels() {
     if (surface_) return true;
-    if (broken_) return false;
+    if (broken_ || released_) return false;
     SDL_Surface* s = withinPixelLimit(toRgba(IMG_Load(path_.c_str())), path_);
     if (!s) {
         broken_ = true;
@@ -275,6 +275,12 @@ bool Texture::loadPixels() {
     }
     surface_ = s;
     return true;
+}
+
+void Texture::releasePixels() {
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    released_ = true;
 }
 
 SDL_Surface* Texture::getSurface() {

@@ -74,6 +74,9 @@ public:
     // opacity it may replace what is under it instead of blending. Known once
     // the pixels are decoded; false before.
     bool isOpaque() const { return opaque_; }
+    // For a texture only one renderer draws: frees the pixels in memory once
+    // uploaded there (the upload keeps drawing). It can be uploaded nowhere else.
+    void releasePixels();
     // Renderers currently holding an SDL texture of this one.
     std::size_t getUploadCount() const { return uploads_.size(); }
     // Unique for the process's life, unlike an address a later texture may
@@ -90,6 +93,7 @@ private:
     bool broken_ = false;
     bool smooth_ = true;
     bool opaque_ = false;
+    bool released_ = false;
     std::uint64_t serial_ = 0;
     // Usually one entry; a null texture marks an upload that failed.
     std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> uploads_;

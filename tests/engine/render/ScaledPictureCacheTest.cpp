@@ -102,21 +102,21 @@ TEST(ScaledPictures, lookAsSdlScalingThemEveryFrameAndSmallOnesKeepTheirAverage)
 
 TEST(ScaledPictures, theCacheStaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
     Ref<Texture> picture = stripes(40, 30);
-    // Room for four 30x20 copies (4800 bytes each with the upload).
-    ScaledPictureCache cache(24000);
-    Texture* first = cache.get(*picture, 0, 0, 40, 30, 30, 20);
+    // Room for four 30x20 copies (2400 bytes each).
+    ScaledPictureCache cache(12000);
+    Texture* first = cache.get(nullptr, *picture, 0, 0, 40, 30, 30, 20);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getPixelsWide(), 30);
-    EXPECT_EQ(cache.get(*picture, 0, 0, 40, 30, 30, 20), first);
+    EXPECT_EQ(cache.get(nullptr, *picture, 0, 0, 40, 30, 30, 20), first);
     for (int frame = 0; frame < 6; ++frame) {
         cache.trim();
-        EXPECT_NE(cache.get(*picture, 0, 0, 40, 30, 30, 20), nullptr);  // used every frame
-        EXPECT_NE(cache.get(*picture, 0, 0, 40, 30, 31 + frame, 20), nullptr);
+        EXPECT_NE(cache.get(nullptr, *picture, 0, 0, 40, 30, 30, 20), nullptr);  // used every frame
+        EXPECT_NE(cache.get(nullptr, *picture, 0, 0, 40, 30, 31 + frame, 20), nullptr);
     }
     cache.trim();
-    EXPECT_LE(cache.getBytes(), 24000u);
-    EXPECT_EQ(cache.get(*picture, 0, 0, 40, 30, 30, 20), first) << "the one used every frame stayed";
+    EXPECT_LE(cache.getBytes(), 12000u);
+    EXPECT_EQ(cache.get(nullptr, *picture, 0, 0, 40, 30, 30, 20), first) << "the one used every frame stayed";
     // Too big for a quarter of the budget, or outside the picture: no copy.
-    EXPECT_EQ(cache.get(*picture, 0, 0, 40, 30, 60, 40), nullptr);
-    EXPECT_EQ(cache.get(*picture, 20, 0, 40, 30, 20, 20), nullptr);
+    EXPECT_EQ(cache.get(nullptr, *picture, 0, 0, 40, 30, 60, 40), nullptr);
+    EXPECT_EQ(cache.get(nullptr, *picture, 20, 0, 40, 30, 20, 20), nullptr);
 }
