@@ -43,6 +43,7 @@ SDL_Surface* halved(SDL_Surface* s, bool alongX, bool alongY) {
 }
 
 SDL_Surface* scaled(SDL_Surface* source, SDL_Rect from, int width, int height) {
+    const Uint32 format = source->format->format;
     SDL_Surface* part = nullptr;  // owned when made here
     SDL_Surface* src = source;
     while (from.w > 2 * width || from.h > 2 * height) {
@@ -63,11 +64,30 @@ SDL_Surface* scaled(SDL_Surface* source, SDL_Rect from, int width, int height) {
         src = part;
         from = {0, 0, part->w, part->h};
     }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // Stretched in the pixels' own channel order: bilinear filtering treats
+    // each channel alike, so the order changes nothing.
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, part ? Uint32{SDL_PIXELFORMAT_RGBA32} : format);
     bool ok = out && SDL_SoftStretchLinear(src, &from, out, nullptr) == 0;
     if (part) SDL_FreeSurface(part);
     if (!ok && out) SDL_FreeSurface(out);
     return ok ? out : nullptr;
+}
+
+// The same from the pixels a software renderer holds for a picture whose
+// decoded copy was freed after upload.
+SDL_Surface* scaledFromUpload(SDL_Texture* upload, SDL_Rect from, int width, int height) {
+    Uint32 format = 0;
+    int w = 0, h = 0, pitch = 0;
+    void* pixels = nullptr;
+    if (!upload || SDL_QueryTexture(upload, &format, nullptr, &w, &h) != 0) return nullptr;
+    if (from.x < 0 || from.y < 0 || from.x + from.w > w || from.y + from.h > h) return nullptr;
+    if (SDL_LockTexture(upload, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+    SDL_Surface* out = view ? scaled(view, from, width, height) : nullptr;
+    if (view) SDL_FreeSurface(view);
+    SDL_UnlockTexture(upload);
+    return out;
 }
 
 }  // namespace
@@ -85,9 +105,14 @@ Texture* ScaledPictureCache::get(SDL_Renderer* renderer, Texture& source, int x,
         found->second.lastUsed = frame_;
         return found->second.picture.get();
     }
-    SDL_Surface* pixels = source.getSurface();
-    if (!pixels || x < 0 || y < 0 || x + w > pixels->w || y + h > pixels->h) return nullptr;
-    SDL_Surface* copy = scaled(pixels, SDL_Rect{x, y, w, h}, width, height);
+    SDL_Surface* copy = nullptr;
+    if (!source.peekSurface() && renderer && source.hasPixels()) {
+        copy = scaledFromUpload(source.getSdlTexture(renderer), SDL_Rect{x, y, w, h}, width, height);
+    } else {
+        SDL_Surface* pixels = source.getSurface();
+        if (!pixels || x < 0 || y < 0 || x + w > pixels->w || y + h > pixels->h) return nullptr;
+        copy = scaled(pixels, SDL_Rect{x, y, w, h}, width, height);
+    }
     if (!copy) {
         log("renderer: cannot scale %s to %dx%d: %s", source.getPath().c_str(), width, height,
             SDL_GetError());

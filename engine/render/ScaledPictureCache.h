@@ -28,7 +28,8 @@ public:
     // The texels x, y, w, h of source scaled to width x height; null when the
     // copy would take more than a quarter of the budget or the pixels are
     // broken. Given a renderer, a new copy is uploaded to it and only the
-    // upload kept.
+    // upload kept; its pixels come from the source's upload there when the
+    // source keeps none in memory.
     Texture* get(SDL_Renderer* renderer, Texture& source, int x, int y, int w, int h, int width, int height);
     // Once a frame, before drawing: drops the least recently used copies
     // while over budget.

@@ -10,6 +10,7 @@
 #include "engine/render/FrameDamage.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Texture.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 using namespace quill;
 
@@ -95,17 +96,16 @@ constexpr int kW = 160, kH = 120;
 // A picture whose every texel differs, with soft alpha at its edges, so a
 // picture drawn a pixel off or filtered differently shows.
 Ref<Texture> patterned(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
-            p[0] = static_cast<Uint8>(x * 255 / (w - 1));
-            p[1] = static_cast<Uint8>(y * 255 / (h - 1));
-            p[2] = static_cast<Uint8>((x * 7 + y * 13) % 256);
+    return test::textureOf(
+        w, h,
+        [w, h](int x, int y) {
             bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            p[3] = edge ? 96 : 255;
-        }
-    return Texture::createWithSurface(s, "pattern");
+            return Color4B{static_cast<std::uint8_t>(x * 255 / (w - 1)),
+                           static_cast<std::uint8_t>(y * 255 / (h - 1)),
+                           static_cast<std::uint8_t>((x * 7 + y * 13) % 256),
+                           static_cast<std::uint8_t>(edge ? 96 : 255)};
+        },
+        "pattern");
 }
 
 struct Picture {

@@ -7,6 +7,7 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/ScaledPictureCache.h"
 #include "engine/render/Texture.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 using namespace quill;
 
@@ -17,17 +18,15 @@ constexpr int kW = 200, kH = 120;
 // Stripes one texel wide, in colour and alpha, so that both a shift and a
 // filter that skips texels show.
 Ref<Texture> stripes(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+    return test::textureOf(
+        w, h,
+        [h](int x, int y) {
             bool on = (x + y / 3) % 2 == 0;
-            p[0] = on ? 250 : 20;
-            p[1] = static_cast<Uint8>(y * 255 / (h - 1));
-            p[2] = on ? 30 : 200;
-            p[3] = x < 2 ? 120 : 255;
-        }
-    return Texture::createWithSurface(s, "stripes");
+            return Color4B{
+                static_cast<std::uint8_t>(on ? 250 : 20), static_cast<std::uint8_t>(y * 255 / (h - 1)),
+                static_cast<std::uint8_t>(on ? 30 : 200), static_cast<std::uint8_t>(x < 2 ? 120 : 255)};
+        },
+        "stripes");
 }
 
 // One picture of w x h texels drawn at scale, with its centre at a
