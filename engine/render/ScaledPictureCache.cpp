@@ -101,9 +101,16 @@ Texture* ScaledPictureCache::get(SDL_Renderer* renderer, Texture& source, int x,
     if (bytes > budget_ / 4) return nullptr;
     Key key{source.getSerial(), x, y, w, h, width, height};
     auto found = copies_.find(key);
-    if (found != copies_.end()) {
+    if (found != copies_.end() && found->second.picture) {
         found->second.lastUsed = frame_;
         return found->second.picture.get();
+    }
+    // A size asked for once may be a frame of a pulse or a zoom, never asked
+    // again: SDL scales it this time, and a copy is made only when the same
+    // size comes back the next frame.
+    if (found == copies_.end() || found->second.lastUsed + 1 < frame_) {
+        copies_[key].lastUsed = frame_;
+        return nullptr;
     }
     SDL_Surface* copy = nullptr;
     if (!source.peekSurface() && renderer && source.hasPixels()) {
@@ -125,7 +132,7 @@ Texture* ScaledPictureCache::get(SDL_Renderer* renderer, Texture& source, int x,
         if (!picture->getSdlTexture(renderer)) return nullptr;
         picture->releasePixels();
     }
-    Copy& made = copies_[key];
+    Copy& made = found->second;
     made.picture = picture;
     made.bytes = bytes;
     made.lastUsed = frame_;
@@ -133,8 +140,20 @@ Texture* ScaledPictureCache::get(SDL_Renderer* renderer, Texture& source, int x,
     return picture.get();
 }
 
+std::size_t ScaledPictureCache::getCount() const {
+    std::size_t n = 0;
+    for (const auto& entry : copies_) n += entry.second.picture ? 1 : 0;
+    return n;
+}
+
 void ScaledPictureCache::trim() {
     ++frame_;
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (!it->second.picture && it->second.lastUsed + 1 < frame_)
+            it = copies_.erase(it);
+        else
+            ++it;
+    }
     while (bytes_ > budget_ && !copies_.empty()) {
         auto oldest = copies_.begin();
         for (auto it = copies_.begin(); it != copies_.end(); ++it)

@@ -238,7 +238,7 @@ protected:
 
 TEST(FrameDamage, anUnchangedFrameIsNotPresentedAndAChangedSettingDrawsEverything) {
     Ref<Texture> pattern = patterned(24, 16);
-    const std::vector<Picture> still{{1, {40.f, 40.f}}, {0, {90.f, 60.f}}};
+    const std::vector<Picture> still{{1, {40.f, 40.f}, 24.f, 16.f}, {0, {90.f, 60.f}}};
     const Color4B clear{0, 0, 0, 255};
     struct Case {
         const char* name;

@@ -87,7 +87,8 @@ TEST(ScaledPictures, lookAsSdlScalingThemEveryFrameAndSmallOnesKeepTheirAverage)
         SCOPED_TRACE("scale " + std::to_string(c.scale) + " alpha " + std::to_string(c.alpha));
         OffscreenRenderer copies(kW, kH), direct(kW, kH);
         direct.setScaledCopies(false);
-        for (Vec2 at : {Vec2{60.3f, 50.6f}, Vec2{121.5f, 70.25f}}) {
+        // The first frame scales through SDL; the copy takes over from the second.
+        for (Vec2 at : {Vec2{60.3f, 50.6f}, Vec2{121.5f, 70.25f}, Vec2{60.3f, 50.6f}}) {
             drawAt(copies, picture, c.scale, at, c.alpha);
             drawAt(direct, picture, c.scale, at, c.alpha);
             Difference d = compare(copies, direct);
@@ -99,23 +100,37 @@ TEST(ScaledPictures, lookAsSdlScalingThemEveryFrameAndSmallOnesKeepTheirAverage)
     }
 }
 
-TEST(ScaledPictures, theCacheStaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
+TEST(ScaledPictures, copiesComeForSizesAskedTwiceInARowAndStayWithinTheBudget) {
     Ref<Texture> picture = stripes(40, 30);
     // Room for four 30x20 copies (2400 bytes each).
     ScaledPictureCache cache(12000);
-    Texture* first = cache.get(nullptr, *picture, 0, 0, 40, 30, 30, 20);
+    auto copyAt = [&](int width) { return cache.get(nullptr, *picture, 0, 0, 40, 30, width, 20); };
+    EXPECT_EQ(copyAt(30), nullptr) << "asked once: no copy yet";
+    cache.trim();
+    Texture* first = copyAt(30);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getPixelsWide(), 30);
-    EXPECT_EQ(cache.get(nullptr, *picture, 0, 0, 40, 30, 30, 20), first);
+    EXPECT_EQ(copyAt(30), first);
+    // A size that changes every frame never gets a copy.
     for (int frame = 0; frame < 6; ++frame) {
         cache.trim();
-        EXPECT_NE(cache.get(nullptr, *picture, 0, 0, 40, 30, 30, 20), nullptr);  // used every frame
-        EXPECT_NE(cache.get(nullptr, *picture, 0, 0, 40, 30, 31 + frame, 20), nullptr);
+        EXPECT_EQ(copyAt(30), first);
+        EXPECT_EQ(copyAt(40 + frame), nullptr);
+    }
+    EXPECT_EQ(cache.getCount(), 1u);
+    // Six sizes, each kept two frames: over budget, the least recently used go.
+    for (int frame = 0; frame < 12; ++frame) {
+        cache.trim();
+        EXPECT_EQ(copyAt(30), first);
+        copyAt(31 + frame / 2);
     }
     cache.trim();
     EXPECT_LE(cache.getBytes(), 12000u);
-    EXPECT_EQ(cache.get(nullptr, *picture, 0, 0, 40, 30, 30, 20), first) << "the one used every frame stayed";
+    EXPECT_EQ(copyAt(30), first) << "the one used every frame stayed";
     // Too big for a quarter of the budget, or outside the picture: no copy.
-    EXPECT_EQ(cache.get(nullptr, *picture, 0, 0, 40, 30, 60, 40), nullptr);
-    EXPECT_EQ(cache.get(nullptr, *picture, 20, 0, 40, 30, 20, 20), nullptr);
+    for (int frame = 0; frame < 2; ++frame) {
+        cache.trim();
+        EXPECT_EQ(cache.get(nullptr, *picture, 0, 0, 40, 30, 60, 40), nullptr);
+        EXPECT_EQ(cache.get(nullptr, *picture, 20, 0, 40, 30, 20, 20), nullptr);
+    }
 }
