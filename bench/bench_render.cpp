@@ -8,8 +8,14 @@
 // too; SDL's software renderer blits upright rectangles but has to
 // rasterise turned ones pixel by pixel, which is what the gap between the
 // two shows. Windows draw on the GPU and see neither cost.
+//
+// Play draws its bubbles at 0.94: the scaled cases show what drawing them
+// from scaled copies saves over SDL filtering them every frame, and the case
+// where only a few sparks move what redrawing only the damage saves
+// (damage_share is the part of the target the last frame drew again).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -93,6 +99,9 @@ void boardWithParticles(benchmark::State& state) {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
     const int sprites = static_cast<int>(state.range(0)), particles = static_cast<int>(state.range(1));
     const bool turnBubbles = state.range(2) != 0;
+    const float bubbleScale = static_cast<float>(state.range(3)) / 100.f;
+    offscreen->setScaledCopies(state.range(4) != 0);
+    const std::size_t moving = static_cast<std::size_t>(state.range(5));
     for (int i = 0; i < sprites; ++i) {
         Ref<Sprite> s = Sprite::createWithSpriteFrameName("bench/ball" + std::to_string(i % 4) + ".png");
         if (turnBubbles) {
@@ -103,6 +112,7 @@ void boardWithParticles(benchmark::State& state) {
             // 14 to a row, odd rows shifted half a bubble, rows 28 points apart.
             int row = i / 14, col = i % 14;
             s->setPosition(32.f + col * kCell + (row % 2) * kCell * 0.5f, 800.f - 16.f - row * 28.f);
+            s->setScale(bubbleScale);
         }
         scene->addChild(s);
     }
@@ -127,7 +137,8 @@ void boardWithParticles(benchmark::State& state) {
     Director* d = Director::getInstance();
     d->drawScene();  // decode and upload the textures outside the timing
     for (auto _ : state) {
-        for (Particle& p : sparks) {
+        for (std::size_t i = 0; i < std::min(moving, sparks.size()); ++i) {
+            Particle& p = sparks[i];
             Vec2 at = p.sprite->getPosition() + p.velocity;
             if (at.x < 0.f) at.x += 480.f;
             if (at.x > 480.f) at.x -= 480.f;
@@ -138,6 +149,9 @@ void boardWithParticles(benchmark::State& state) {
         d->drawScene();
     }
     state.counters["draw_calls"] = offscreen->getDrawCallsLastFrame();
+    double damaged = 0.0;
+    for (const PixelBox& r : offscreen->getDamageLastFrame()) damaged += static_cast<double>(r.area());
+    state.counters["damage_share"] = damaged / (480.0 * 800.0);
     // time per iteration / frame budget, via Google Benchmark's rate counters.
     state.counters["frame_budget_fraction"] = benchmark::Counter(
         kFrameBudget, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -150,8 +164,11 @@ void boardWithParticles(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(boardWithParticles)
-    ->ArgNames({"sprites", "particles", "turned"})
-    ->Args({400, 500, 0})
-    ->Args({400, 500, 1})
+    ->ArgNames({"sprites", "particles", "turned", "scale%", "copies", "moving"})
+    ->Args({400, 500, 0, 100, 1, 500})
+    ->Args({400, 500, 1, 100, 1, 500})
+    ->Args({400, 500, 0, 94, 0, 500})
+    ->Args({400, 500, 0, 94, 1, 500})
+    ->Args({400, 500, 0, 94, 1, 20})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -25,6 +25,9 @@ public:
     // The pixels, current as of the last flush (endFrame flushes).
     SDL_Surface* getSurface() const { return surface_; }
 
+protected:
+    bool keepsPicture() const override { return true; }
+
 private:
     SDL_Surface* surface_ = nullptr;
 };

@@ -42,6 +42,10 @@ public:
     virtual void prepareTexture(Texture& /*texture*/) {}
     // Writes the last finished frame as a PNG; targets without pixels say no.
     virtual bool saveScreenshot(const std::string& /*pngPath*/) { return false; }
+    // The picture on the target was lost or spoiled (a window exposed or
+    // resized): a target that redraws only what changed draws all of the
+    // next frame.
+    virtual void forgetPicture() {}
 };
 
 // Draws nothing; logic tests and benchmarks of game rules use it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
@@ -33,6 +34,68 @@ bool entirelyOutside(const Vertex* v, int count, float width, float height) {
         maxY = std::max(maxY, v[i].position.y);
     }
     return maxX <= 0.f || maxY <= 0.f || minX >= width || minY >= height;
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+std::uint64_t bitsOf(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    return (std::uint64_t{x} << 32) | y;
+}
+
+// Whether SDL's software renderer may draw some of these triangles as a
+// scaled or mirrored blit of a rectangle. It clips such a blit by rounding a
+// clipped source rectangle, which can move the picture by a pixel against
+// drawing it whole; a redraw clipped to a damaged rectangle must draw it
+// whole. xy and uv are the frame's, idx indexes them.
+bool mayBlitScaled(const float* xy, const float* uv, const int* idx, int indexCount, float texW, float texH) {
+    for (int t = 0; t + 6 <= indexCount; t += 3) {
+        int corners[4], n = 0;
+        bool four = true;
+        for (int k = 0; k < 6 && four; ++k) {
+            int v = idx[t + k];
+            bool seen = false;
+            for (int c = 0; c < n; ++c) seen = seen || corners[c] == v;
+            if (seen) continue;
+            if (n == 4)
+                four = false;
+            else
+                corners[n++] = v;
+        }
+        if (!four || n != 4) continue;
+        // The corners with the least and the most x and y: where the blit's
+        // rectangles come from.
+        int tl = corners[0], br = corners[0];
+        for (int c = 1; c < 4; ++c) {
+            const float* p = xy + 2 * corners[c];
+            if (p[0] <= xy[2 * tl] && p[1] <= xy[2 * tl + 1]) tl = corners[c];
+            if (p[0] >= xy[2 * br] && p[1] >= xy[2 * br + 1]) br = corners[c];
+        }
+        bool rectangle = tl != br;
+        for (int c = 0; c < 4 && rectangle; ++c) {
+            const float* p = xy + 2 * corners[c];
+            rectangle = (p[0] == xy[2 * tl] || p[0] == xy[2 * br]) &&
+                        (p[1] == xy[2 * tl + 1] || p[1] == xy[2 * br + 1]);
+        }
+        if (!rectangle) continue;
+        // SDL's own sums: texel rectangle from the corners' texture
+        // coordinates, pixel size truncated from the corners' difference. A
+        // picture drawn 1:1 at a fractional place can come out a pixel
+        // narrower, and so scaled.
+        int sx = static_cast<int>(uv[2 * tl] * texW), sy = static_cast<int>(uv[2 * tl + 1] * texH);
+        int sw = static_cast<int>(uv[2 * br] * texW - static_cast<float>(sx));
+        int sh = static_cast<int>(uv[2 * br + 1] * texH - static_cast<float>(sy));
+        int dw = static_cast<int>(xy[2 * br] - xy[2 * tl]),
+            dh = static_cast<int>(xy[2 * br + 1] - xy[2 * tl + 1]);
+        if (sw != dw || sh != dh) return true;
+    }
+    return false;
 }
 
 bool everyCornerOpaque(const Vertex* v, int count) {
@@ -81,9 +144,34 @@ void SdlRenderTarget::beginFrame(Color4B clear, Size designVisible) {
         designHeight_ = px.height;
     }
     haveDesign_ = true;
+    pixelsWide_ = static_cast<int>(px.width);
+    pixelsHigh_ = static_cast<int>(px.height);
+    clearFrame();
+    scaledCopies_.trim();
     drawCalls_ = 0;
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    inFrame_ = true;
+    cleared_ = false;
+    clear_ = clear;
+    fullFrame_ = !tracking_ || !keepsPicture() || !pictureKnown_ || pixelsWide_ != lastPixelsWide_ ||
+                 pixelsHigh_ != lastPixelsHigh_ || designWidth_ != lastDesignWidth_ ||
+                 designHeight_ != lastDesignHeight_ || !(clear == lastClear_);
+}
+
+void SdlRenderTarget::clearFrame() {
+    items_.clear();
+    drawn_.clear();
+    drawnWhole_.clear();
+    xy_.clear();
+    colours_.clear();
+    uv_.clear();
+    indices_.clear();
+    drawnUpTo_ = 0;
+}
+
+void SdlRenderTarget::clearTarget() {
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
+    cleared_ = true;
 }
 
 void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
@@ -104,24 +192,32 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
         if (!sdlTex) return;  // broken pixels: drawn as nothing, logged by the texture
     }
     if (!haveDesign_) {
-        designHeight_ = getPixelSize().height;
+        Size px = getPixelSize();
+        designHeight_ = px.height;
+        pixelsWide_ = static_cast<int>(px.width);
+        pixelsHigh_ = static_cast<int>(px.height);
         haveDesign_ = true;
     }
     SDL_BlendMode mode = toSdl(blend);
     if (sdlTex && blend == BlendMode::Normal && texture->isOpaque() &&
         everyCornerOpaque(vertices, vertexCount))
         mode = SDL_BLENDMODE_NONE;
-    if (!indices_.empty() &&
-        (sdlTex != batchTexture_ || mode != batchBlend_ || xy_.size() / 2 + vertexCount > kMaxBatchVertices))
-        flush();
-    batchTexture_ = sdlTex;
-    batchBlend_ = mode;
 
-    int base = static_cast<int>(xy_.size() / 2);
+    if (useScaledCopies_ && sdlTex && isSoftware() && texture->isSmooth() && vertexCount == 4 &&
+        indexCount == 6 && drawScaledCopy(*texture, vertices, blend))
+        return;
+
+    Item item;
+    item.texture = sdlTex;
+    item.blend = mode;
+    item.firstVertex = static_cast<int>(xy_.size() / 2);
+    item.firstIndex = static_cast<int>(indices_.size());
+    const int base = item.firstVertex;
     for (int i = 0; i < vertexCount; ++i) pushVertex(vertices[i]);
     int usable = indexCount - indexCount % 3;
     if (!isSoftware()) {
         for (int i = 0; i < usable; ++i) indices_.push_back(base + indices[i]);
+        closeItem(item, texture, blend);
         return;
     }
     // SDL's software renderer draws two triangles that share an edge and make
@@ -151,6 +247,125 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
         }
         for (int k = 0; k < 3; ++k) indices_.push_back(base + tri[k]);
     }
+    closeItem(item, texture, blend);
+}
+
+void SdlRenderTarget::closeItem(Item item, const Texture* texture, BlendMode blend) {
+    item.vertexCount = static_cast<int>(xy_.size() / 2) - item.firstVertex;
+    item.indexCount = static_cast<int>(indices_.size()) - item.firstIndex;
+    // The pixels it may touch: the vertices' bounds, a pixel wider on each
+    // side for SDL's rounding of blit rectangles.
+    const float* xy = xy_.data() + 2 * item.firstVertex;
+    float minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+    for (int i = 1; i < item.vertexCount; ++i) {
+        minX = std::min(minX, xy[2 * i]);
+        maxX = std::max(maxX, xy[2 * i]);
+        minY = std::min(minY, xy[2 * i + 1]);
+        maxY = std::max(maxY, xy[2 * i + 1]);
+    }
+    DrawnItem drawn;
+    drawn.box = PixelBox{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                         static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1}
+                    .clippedTo(pixelsWide_, pixelsHigh_);
+    if (drawn.box.isEmpty() || item.indexCount == 0) {
+        xy_.resize(2 * static_cast<std::size_t>(item.firstVertex));
+        colours_.resize(static_cast<std::size_t>(item.firstVertex));
+        uv_.resize(2 * static_cast<std::size_t>(item.firstVertex));
+        indices_.resize(static_cast<std::size_t>(item.firstIndex));
+        return;
+    }
+    // Everything that decides the item's pixels; textures by serial, since a
+    // new picture may get a freed one's address.
+    std::uint64_t h = mix(0, texture ? texture->getSerial() : 0);
+    h = mix(h, (static_cast<std::uint64_t>(blend) << 8) | static_cast<std::uint64_t>(item.blend) << 1 |
+                   (texture && texture->isSmooth() ? 1 : 0));
+    const float* uv = uv_.data() + 2 * item.firstVertex;
+    const Color4B* colours = colours_.data() + item.firstVertex;
+    for (int i = 0; i < item.vertexCount; ++i) {
+        h = mix(h, bitsOf(xy[2 * i], xy[2 * i + 1]));
+        h = mix(h, bitsOf(uv[2 * i], uv[2 * i + 1]));
+        std::uint32_t c;
+        std::memcpy(&c, &colours[i], 4);
+        h = mix(h, c);
+    }
+    const int* idx = indices_.data() + item.firstIndex;
+    for (int i = 0; i < item.indexCount; ++i)
+        h = mix(h, static_cast<std::uint64_t>(idx[i] - item.firstVertex));
+    drawn.hash = h;
+    if (texture && isSoftware() &&
+        mayBlitScaled(xy_.data(), uv_.data(), idx, item.indexCount,
+                      static_cast<float>(texture->getPixelsWide()),
+                      static_cast<float>(texture->getPixelsHigh())))
+        drawnWhole_.push_back(items_.size());
+    items_.push_back(item);
+    drawn_.push_back(drawn);
+    if (!inFrame_) {
+        // Drawn outside a frame: straight away, and the next frame cannot
+        // know what is on the target.
+        drawItems(items_.size() - 1, items_.size(), nullptr);
+        clearFrame();
+        pictureKnown_ = false;
+    }
+}
+
+bool SdlRenderTarget::drawScaledCopy(Texture& texture, const Vertex* v, BlendMode blend) {
+    // SDL blits a rectangle only when its corners share one colour.
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    float px[4], py[4];
+    int tl = 0, br = 0;
+    for (int i = 0; i < 4; ++i) {
+        px[i] = v[i].position.x * scaleX_;
+        py[i] = (designHeight_ - v[i].position.y) * scaleY_;
+        if (px[i] <= px[tl] && py[i] <= py[tl]) tl = i;
+        if (px[i] >= px[br] && py[i] >= py[br]) br = i;
+    }
+    if (tl == br || px[tl] == px[br] || py[tl] == py[br]) return false;
+    // Upright and not mirrored: every corner on the rectangle's edges, with
+    // the texture coordinates of the edge it is on.
+    const Vec2 uvTl = v[tl].uv, uvBr = v[br].uv;
+    if (!(uvBr.x > uvTl.x && uvBr.y > uvTl.y)) return false;
+    for (int i = 0; i < 4; ++i) {
+        bool left = px[i] == px[tl], top = py[i] == py[tl];
+        if (!left && px[i] != px[br]) return false;
+        if (!top && py[i] != py[br]) return false;
+        if (v[i].uv.x != (left ? uvTl.x : uvBr.x) || v[i].uv.y != (top ? uvTl.y : uvBr.y)) return false;
+    }
+    // The rectangles as SDL works them out for its blit.
+    const float texW = static_cast<float>(texture.getPixelsWide()),
+                texH = static_cast<float>(texture.getPixelsHigh());
+    const int sx = static_cast<int>(uvTl.x * texW), sy = static_cast<int>(uvTl.y * texH);
+    const int sw = static_cast<int>(uvBr.x * texW - static_cast<float>(sx));
+    const int sh = static_cast<int>(uvBr.y * texH - static_cast<float>(sy));
+    const int dw = static_cast<int>(px[br] - px[tl]), dh = static_cast<int>(py[br] - py[tl]);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || (sw == dw && sh == dh)) return false;
+    Texture* copy = scaledCopies_.get(renderer_, texture, sx, sy, sw, sh, dw, dh);
+    SDL_Texture* sdlCopy = copy ? copy->getSdlTexture(renderer_) : nullptr;
+    if (!sdlCopy) return false;
+
+    Item item;
+    item.texture = sdlCopy;
+    item.blend = blend == BlendMode::Normal && copy->isOpaque() && v[0].color.a == 255 ? SDL_BLENDMODE_NONE
+                                                                                       : toSdl(blend);
+    item.firstVertex = static_cast<int>(xy_.size() / 2);
+    item.firstIndex = static_cast<int>(indices_.size());
+    // Where SDL would put it (it truncates), whole pixels wide so that it
+    // sees a copy of the same size.
+    const float x0 = std::trunc(px[tl]), y0 = std::trunc(py[tl]);
+    const float x1 = x0 + static_cast<float>(dw), y1 = y0 + static_cast<float>(dh);
+    const float corners[4][4] = {
+        {x0, y0, 0.f, 0.f}, {x1, y0, 1.f, 0.f}, {x1, y1, 1.f, 1.f}, {x0, y1, 0.f, 1.f}};
+    for (const auto& c : corners) {
+        xy_.push_back(c[0]);
+        xy_.push_back(c[1]);
+        colours_.push_back(v[0].color);
+        uv_.push_back(c[2]);
+        uv_.push_back(c[3]);
+    }
+    // Split along the top-left to bottom-right diagonal, which SDL takes for a blit.
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(item.firstVertex + k);
+    closeItem(item, copy, blend);
+    return true;
 }
 
 void SdlRenderTarget::pushVertex(const Vertex& v) {
@@ -211,39 +426,116 @@ bool SdlRenderTarget::resplitRectangle(const Vertex* v, const int* two, int out[
     return true;
 }
 
-void SdlRenderTarget::flush() {
-    if (!renderer_ || indices_.empty()) {
-        xy_.clear();
-        colours_.clear();
-        uv_.clear();
-        indices_.clear();
-        return;
+void SdlRenderTarget::growOverScaledBlits(std::vector<PixelBox>& damage) const {
+    if (damage.empty() || drawnWhole_.empty()) return;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (PixelBox& r : damage)
+            for (std::size_t i : drawnWhole_) {
+                const PixelBox& box = drawn_[i].box;
+                if (r.intersects(box) && !(r.unitedWith(box) == r)) {
+                    r = r.unitedWith(box);
+                    grown = true;
+                }
+            }
+        if (grown) damage = mergedDamage(damage, pixelsWide_, pixelsHigh_);
     }
-    auto mode = static_cast<SDL_BlendMode>(batchBlend_);
-    if (batchTexture_)
-        SDL_SetTextureBlendMode(batchTexture_, mode);
+}
+
+void SdlRenderTarget::drawItems(std::size_t from, std::size_t to, const PixelBox* within) {
+    std::size_t i = from;
+    while (i < to) {
+        if (within && !drawn_[i].box.intersects(*within)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::size_t vertices = static_cast<std::size_t>(items_[i].vertexCount);
+        while (j < to && items_[j].texture == items_[i].texture && items_[j].blend == items_[i].blend &&
+               (!within || drawn_[j].box.intersects(*within)) &&
+               vertices + static_cast<std::size_t>(items_[j].vertexCount) <= kMaxBatchVertices) {
+            vertices += static_cast<std::size_t>(items_[j].vertexCount);
+            ++j;
+        }
+        submit(i, j);
+        i = j;
+    }
+}
+
+void SdlRenderTarget::submit(std::size_t from, std::size_t to) {
+    // Items next to each other in the frame have their vertices next to each
+    // other too: one SDL call takes them all, indices counted from the first.
+    const Item& first = items_[from];
+    const Item& last = items_[to - 1];
+    const int base = first.firstVertex;
+    const int n = last.firstVertex + last.vertexCount - base;
+    const int indexCount = last.firstIndex + last.indexCount - first.firstIndex;
+    const int* indices = indices_.data() + first.firstIndex;
+    if (base != 0) {
+        batchIndices_.resize(static_cast<std::size_t>(indexCount));
+        for (int k = 0; k < indexCount; ++k) batchIndices_[static_cast<std::size_t>(k)] = indices[k] - base;
+        indices = batchIndices_.data();
+    }
+    auto mode = static_cast<SDL_BlendMode>(first.blend);
+    if (first.texture)
+        SDL_SetTextureBlendMode(first.texture, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
-    int n = static_cast<int>(xy_.size() / 2);
-    if (SDL_RenderGeometryRaw(renderer_, batchTexture_, xy_.data(), 2 * sizeof(float),
-                              reinterpret_cast<const SDL_Color*>(colours_.data()), sizeof(SDL_Color),
-                              batchTexture_ ? uv_.data() : nullptr, 2 * sizeof(float), n, indices_.data(),
-                              static_cast<int>(indices_.size()), sizeof(int)) != 0) {
+    if (SDL_RenderGeometryRaw(renderer_, first.texture, xy_.data() + 2 * base, 2 * sizeof(float),
+                              reinterpret_cast<const SDL_Color*>(colours_.data() + base), sizeof(SDL_Color),
+                              first.texture ? uv_.data() + 2 * base : nullptr, 2 * sizeof(float), n, indices,
+                              indexCount, sizeof(int)) != 0) {
         if (!loggedGeometryError_) log("renderer: geometry rejected: %s", SDL_GetError());
         loggedGeometryError_ = true;
     }
     ++drawCalls_;
-    xy_.clear();
-    colours_.clear();
-    uv_.clear();
-    indices_.clear();
+}
+
+void SdlRenderTarget::flush() {
+    if (!renderer_ || !inFrame_) return;
+    // Someone wants the pixels before the frame is over: it can no longer
+    // wait to be compared, so it is drawn whole.
+    fullFrame_ = true;
+    if (!cleared_) clearTarget();
+    drawItems(drawnUpTo_, items_.size(), nullptr);
+    drawnUpTo_ = items_.size();
 }
 
 void SdlRenderTarget::endFrame() {
-    if (!renderer_) return;
-    flush();
+    if (!renderer_ || !inFrame_) return;
+    bool changed = true;
+    if (fullFrame_) {
+        flush();
+        lastDamage_.assign(1, PixelBox{0, 0, pixelsWide_, pixelsHigh_});
+    } else {
+        lastDamage_ = damageBetween(lastItems_, drawn_, pixelsWide_, pixelsHigh_);
+        growOverScaledBlits(lastDamage_);
+        changed = !lastDamage_.empty();
+        if (lastDamage_.size() == 1 && lastDamage_[0] == PixelBox{0, 0, pixelsWide_, pixelsHigh_}) {
+            flush();
+        } else {
+            for (const PixelBox& r : lastDamage_) {
+                SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                SDL_RenderSetClipRect(renderer_, &clip);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+                SDL_RenderFillRect(renderer_, &clip);
+                drawItems(0, items_.size(), &r);
+            }
+            if (changed) SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+    }
+    inFrame_ = false;
+    lastItems_.swap(drawn_);
+    lastClear_ = clear_;
+    lastDesignWidth_ = designWidth_;
+    lastDesignHeight_ = designHeight_;
+    lastPixelsWide_ = pixelsWide_;
+    lastPixelsHigh_ = pixelsHigh_;
+    pictureKnown_ = true;
     lastDrawCalls_ = drawCalls_;
-    onEndFrame();
+    clearFrame();
+    if (changed) onEndFrame();
 }
 
 }  // namespace quill

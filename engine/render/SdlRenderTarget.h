@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScaledPictureCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,6 +28,17 @@ namespace quill {
 // An opaque texture drawn with Normal blending at full opacity gives exactly
 // src, so it is copied without blending: a full-screen backdrop then costs a
 // copy instead of a read, a multiply and a write per pixel.
+//
+// A target whose picture persists between frames (SDL's software renderer
+// drawing into a window's surface or into memory) redraws only what changed:
+// a frame's calls are kept as items (texture, blend, vertices in pixels, the
+// pixels they may touch, a hash of all that decides their pixels) and drawn
+// at endFrame, compared with the last frame's items (see damageBetween). Each
+// damaged rectangle is cleared to the clear colour and every item touching
+// it drawn again, in order, clipped to it. A frame with nothing damaged
+// draws nothing and is not presented. The first frame, a new size, clear
+// colour or design rectangle (a letterbox), a lost picture (forgetPicture)
+// and targets that do not keep their picture draw everything.
 class SdlRenderTarget : public Renderer {
 public:
     ~SdlRenderTarget() override;
@@ -38,31 +51,73 @@ public:
     void endFrame() override;
     Size getPixelSize() const override;
     void prepareTexture(Texture& texture) override;
+    void forgetPicture() override { pictureKnown_ = false; }
 
     // False when SDL could not make a renderer; every call is then a no-op.
     bool isValid() const { return renderer_ != nullptr; }
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     // SDL geometry calls in the last finished frame (after merging).
     int getDrawCallsLastFrame() const { return lastDrawCalls_; }
+    // The rectangles the last finished frame drew, in pixels (y down): the
+    // whole target when it drew everything, none when nothing changed.
+    const std::vector<PixelBox>& getDamageLastFrame() const { return lastDamage_; }
+    // Whether the software renderer draws upright scaled pictures from scaled
+    // copies (on by default); the copies made so far.
+    void setScaledCopies(bool on) { useScaledCopies_ = on; }
+    const ScaledPictureCache& getScaledCopies() const { return scaledCopies_; }
+    // Whether frames are compared so that only what changed is drawn.
+    void setDamageTracking(bool on) {
+        tracking_ = on;
+        pictureKnown_ = false;
+    }
 
 protected:
     // Takes ownership of renderer (may be null: an invalid target).
     explicit SdlRenderTarget(SDL_Renderer* renderer);
-    // Draws what is queued. Call before reading pixels back.
+    // Draws what is queued. Call before reading pixels back; in the middle of
+    // a frame it makes that frame draw everything.
     void flush();
     // Releases the SDL textures made for the renderer, then the renderer.
     // Subclasses whose own resources the renderer draws into call it first in
     // their destructor.
     void destroyRenderer();
-    // Hooks around a frame: bind a render target, present it.
+    // Hooks around a frame: bind a render target, present it. onEndFrame is
+    // left out when the frame changed nothing.
     virtual void onBeginFrame() {}
     virtual void onEndFrame() {}
+    // True when what was drawn stays on the target until drawn over, so a
+    // frame need only draw what changed.
+    virtual bool keepsPicture() const { return false; }
 
     SDL_Renderer* renderer_ = nullptr;
 
 private:
+    // One drawTriangles call as kept for the frame: its vertices in pixels
+    // and its indices (into the frame's whole vertex list) are in the arrays
+    // below.
+    struct Item {
+        SDL_Texture* texture = nullptr;
+        int blend = 0;  // an SDL_BlendMode
+        int firstVertex = 0, vertexCount = 0;
+        int firstIndex = 0, indexCount = 0;
+    };
+
     void pushVertex(const Vertex& v);
     bool isSoftware();
+    // A picture drawn upright at another size, as a 1:1 copy of a scaled
+    // copy made once. False when it is not such a picture (or no copy fits).
+    bool drawScaledCopy(Texture& texture, const Vertex* v, BlendMode blend);
+    // Closes the item just pushed: its box and hash, or drops it when it
+    // touches no pixel of the target.
+    void closeItem(Item item, const Texture* texture, BlendMode blend);
+    // Draws the items in [from, to) that touch within (all when null),
+    // merging runs of one texture and blend into one SDL call each.
+    void drawItems(std::size_t from, std::size_t to, const PixelBox* within);
+    void submit(std::size_t from, std::size_t to);
+    // Grows the damage until no scaled blit straddles its edge.
+    void growOverScaledBlits(std::vector<PixelBox>& damage) const;
+    void clearTarget();
+    void clearFrame();
     // True when the texture's u axis follows screen y: a picture turned a
     // quarter, which SDL's software blit shortcut would draw wrongly.
     static bool uvRunsAcrossScreenAxes(const Vertex* v, const int* tri);
@@ -72,13 +127,35 @@ private:
 
     float scaleX_ = 1.f, scaleY_ = 1.f, designWidth_ = 0.f, designHeight_ = 0.f;
     bool haveDesign_ = false;
+    int pixelsWide_ = 0, pixelsHigh_ = 0;
 
-    SDL_Texture* batchTexture_ = nullptr;
-    int batchBlend_ = 0;  // an SDL_BlendMode
+    // This frame: items, the vertices of all of them in pixels, their indices.
+    std::vector<Item> items_;
+    std::vector<DrawnItem> drawn_;         // beside items_
+    std::vector<std::size_t> drawnWhole_;  // items that are drawn whole or not at all
     std::vector<float> xy_;
     std::vector<Color4B> colours_;  // laid out as SDL_Color
     std::vector<float> uv_;
     std::vector<int> indices_;
+    std::vector<int> batchIndices_;
+    std::size_t drawnUpTo_ = 0;  // items already drawn this frame (a full one)
+    bool inFrame_ = false;
+    bool fullFrame_ = true;
+    bool cleared_ = false;
+    Color4B clear_{};
+
+    ScaledPictureCache scaledCopies_;
+    bool useScaledCopies_ = true;
+
+    // The last finished frame, as the next one compares against it.
+    std::vector<DrawnItem> lastItems_;
+    std::vector<PixelBox> lastDamage_;
+    bool pictureKnown_ = false;
+    bool tracking_ = true;
+    Color4B lastClear_{};
+    float lastDesignWidth_ = 0.f, lastDesignHeight_ = 0.f;
+    int lastPixelsWide_ = 0, lastPixelsHigh_ = 0;
+
     int drawCalls_ = 0;
     int lastDrawCalls_ = 0;
     bool loggedBadIndex_ = false;

@@ -39,8 +39,8 @@ SdlRenderer::SdlRenderer(SDL_Window* window, Kind kind, bool vsync)
     SDL_RendererInfo info;
     bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
     accelerated_ = known && (info.flags & SDL_RENDERER_ACCELERATED);
-    bool software = known && (info.flags & SDL_RENDERER_SOFTWARE);
-    useFrameTexture_ = !software && SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    software_ = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    useFrameTexture_ = !software_ && SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -85,7 +85,20 @@ void SdlRenderer::onEndFrame() {
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
         hasFrame_ = true;
     }
-    SDL_RenderPresent(renderer_);
+    if (software_) {
+        // What SDL's present does for a software window, limited to the
+        // rectangles this frame drew: the rest of the screen already shows
+        // the same pixels, and handing them over again costs a copy each.
+        SDL_RenderFlush(renderer_);
+        const std::vector<PixelBox>& damage = getDamageLastFrame();
+        rects_.clear();
+        for (const PixelBox& r : damage) rects_.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        if (!rects_.empty() &&
+            SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0)
+            SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     if (presented_++ == 0) firstPresentTicks_ = SDL_GetTicks64();
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/render/SdlRenderTarget.h"
 
 struct SDL_Window;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace quill {
 
@@ -38,14 +40,19 @@ public:
 protected:
     void onBeginFrame() override;
     void onEndFrame() override;
+    // The software renderer's window surface keeps what was drawn; an
+    // OpenGL back buffer is undefined after a present.
+    bool keepsPicture() const override { return software_; }
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool accelerated_ = false;
+    bool software_ = false;
     bool useFrameTexture_ = false;
     bool hasFrame_ = false;
+    std::vector<SDL_Rect> rects_;
     std::uint64_t presented_ = 0;
     std::uint64_t firstPresentTicks_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <unordered_set>
@@ -24,6 +25,11 @@ namespace {
 std::unordered_set<Texture*>& liveTextures() {
     static auto* live = new std::unordered_set<Texture*>();
     return *live;
+}
+
+std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 std::uint32_t be32(const unsigned char* p) {
@@ -132,7 +138,10 @@ bool everyPixelOpaque(const SDL_Surface* s) {
 // generic one several times slower. A window's surface is usually XRGB, so
 // for a software renderer drawing into one the pixels are uploaded in ARGB
 // (the same values in another byte order: nothing is lost).
-SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba) {
+// streamed tells whether the pixels went straight into a software
+// renderer's texture, which then holds them in full.
+SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba, bool& streamed) {
+    streamed = false;
     SDL_RendererInfo info;
     SDL_Window* window = SDL_RenderGetWindow(renderer);
     bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -156,6 +165,7 @@ SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba) {
         SDL_DestroyTexture(t);
         return SDL_CreateTextureFromSurface(renderer, rgba);
     }
+    streamed = true;
     return t;
 }
 
@@ -227,7 +237,7 @@ Ref<Texture> Texture::createSolid(int width, int height, Color4B colour, const s
 }
 
 Texture::Texture(const std::string& path, int width, int height)
-    : path_(path), width_(width), height_(height) {
+    : path_(path), width_(width), height_(height), fromFile_(true), serial_(nextSerial()) {
     liveTextures().insert(this);
 }
 
@@ -235,7 +245,8 @@ Texture::Texture(SDL_Surface* rgbaSurface, const std::string& name)
     : path_(name),
       width_(rgbaSurface ? rgbaSurface->w : 0),
       height_(rgbaSurface ? rgbaSurface->h : 0),
-      surface_(rgbaSurface) {
+      surface_(rgbaSurface),
+      serial_(nextSerial()) {
     liveTextures().insert(this);
 }
 
@@ -253,7 +264,7 @@ void Texture::releaseSdlTextures() {
 
 bool Texture::loadPixels() {
     if (surface_) return true;
-    if (broken_) return false;
+    if (broken_ || released_) return false;
     SDL_Surface* s = withinPixelLimit(toRgba(IMG_Load(path_.c_str())), path_);
     if (!s) {
         broken_ = true;
@@ -268,6 +279,12 @@ bool Texture::loadPixels() {
     }
     surface_ = s;
     return true;
+}
+
+void Texture::releasePixels() {
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    released_ = true;
 }
 
 SDL_Surface* Texture::getSurface() {
@@ -287,9 +304,16 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
     if (loadPixels()) {
         // What is uploaded is what is drawn, so this is when opacity is settled.
         opaque_ = everyPixelOpaque(surface_);
-        t = uploadFor(renderer, surface_);
+        bool streamed = false;
+        t = uploadFor(renderer, surface_, streamed);
         if (t) {
             SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            if (streamed && fromFile_) {
+                // A big atlas would otherwise sit in memory twice.
+                SDL_FreeSurface(surface_);
+                surface_ = nullptr;
+                freedAfterUpload_ = true;
+            }
         } else {
             log("texture: cannot upload %s (%dx%d): %s", path_.c_str(), width_, height_, SDL_GetError());
         }

@@ -22,6 +22,9 @@ namespace quill {
 // SDL texture, made on first use. A texture made from a file knows its size
 // from the file header alone and decodes the pixels the first time something
 // asks for them, so logic tests on the null renderer never decode an image.
+// Once such a texture is uploaded to a software window, whose upload holds
+// the same pixels, the decoded copy is freed; it is decoded again only if
+// something asks for the pixels themselves.
 class Texture : public RefCounted {
 public:
     // An image file by full path; only the header is read now. Null (and one
@@ -49,7 +52,10 @@ public:
     const std::string& getPath() const { return path_; }
 
     // True once the pixels are in memory.
-    bool hasPixels() const { return surface_ != nullptr; }
+    bool hasPixels() const { return surface_ != nullptr || freedAfterUpload_; }
+    // The pixels in memory as they are: null before decoding, when broken,
+    // and when freed after an upload. Never decodes.
+    SDL_Surface* peekSurface() const { return surface_; }
     // True once decoding failed; the texture then draws nothing.
     bool isBroken() const { return broken_; }
     // Decodes now if not done yet. False when the file turned out broken
@@ -74,8 +80,14 @@ public:
     // opacity it may replace what is under it instead of blending. Known once
     // the pixels are decoded; false before.
     bool isOpaque() const { return opaque_; }
+    // For a texture only one renderer draws: frees the pixels in memory once
+    // uploaded there (the upload keeps drawing). It can be uploaded nowhere else.
+    void releasePixels();
     // Renderers currently holding an SDL texture of this one.
     std::size_t getUploadCount() const { return uploads_.size(); }
+    // Unique for the process's life, unlike an address a later texture may
+    // reuse: a renderer comparing frames tells pictures apart by it.
+    std::uint64_t getSerial() const { return serial_; }
 
 private:
     void releaseSdlTextures();
@@ -87,6 +99,10 @@ private:
     bool broken_ = false;
     bool smooth_ = true;
     bool opaque_ = false;
+    bool released_ = false;
+    bool fromFile_ = false;
+    bool freedAfterUpload_ = false;
+    std::uint64_t serial_ = 0;
     // Usually one entry; a null texture marks an upload that failed.
     std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> uploads_;
 };

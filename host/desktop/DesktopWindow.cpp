@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/script/InputPath.h"
 
 namespace featherpop {
@@ -199,7 +200,14 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_RESTORED:
                     enterForeground();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // The screen lost the window's picture; the next frame
+                    // must draw (and show) all of it, changed or not.
+                    d->getRenderer()->forgetPicture();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // A new window surface starts blank.
+                    d->getRenderer()->forgetPicture();
                     // The event carries window units; the director wants pixels.
                     d->setFrameSize(getDrawableSize());
                     if (!fullscreen_) windowedPixels_ = getDrawableSize();

@@ -25,6 +25,8 @@ namespace featherpop {
 //    another window is a visit to the background and straight back, so play
 //    opens its pause dialog while frames and music go on;
 //  - a resize hands the new drawable size to Director::setFrameSize;
+//  - an expose or a resize makes the renderer draw all of the next frame
+//    (it otherwise draws only what changed);
 //  - F11 toggles fullscreen;
 //  - gamepads play as their keys (quill::GamepadInput), hot-plugging included;
 //  - closing the window gives the game its background notice (where it saves)

@@ -19,6 +19,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/AnimationCache.h"
@@ -60,6 +61,23 @@ inline bool writePng(const std::string& path, int w, int h, const std::function<
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
+}
+
+// An in-memory picture with the given texels.
+inline Ref<Texture> textureOf(int w, int h, const std::function<Color4B(int, int)>& pixel,
+                              const std::string& name) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color4B c = pixel(x, y);
+            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    return Texture::createWithSurface(s, name);
 }
 
 inline bool writeSolidPng(const std::string& path, int w, int h, Color4B c) {
