@@ -1,11 +1,15 @@
 #include "host/desktop/DesktopHostFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -23,6 +27,30 @@ namespace fs = std::filesystem;
 using quill::log;
 
 constexpr int kBirds = 3;
+
+// Writes a new temporary file without waiting for the disk; the installer
+// makes all of them durable with one file-system sync before any is moved
+// into place.
+bool writeUnsynced(const std::string& data, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.close();
+    if (out) return true;
+    log("desktop host: cannot write %s", path.c_str());
+    std::remove(path.c_str());
+    return false;
+}
+
+// fsync on a directory, or syncfs on the file system that holds it.
+bool syncAt(const std::string& dir, bool wholeFileSystem) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Some file systems cannot fsync a directory (EINVAL); they order
+    // renames on their own.
+    bool ok = wholeFileSystem ? ::syncfs(fd) == 0 : (::fsync(fd) == 0 || errno == EINVAL);
+    ::close(fd);
+    return ok;
+}
 
 // A plain file name from a bundled file's own text: no folders, nothing
 // hidden, so an atlas cannot make us copy from or write to another place.
@@ -157,24 +185,42 @@ public:
         }
         std::string parent = fs::path(to).parent_path().string();
         std::string temp = parent + "/.installing-" + fs::path(to).filename().string();
-        int err = 0;
-        if (!files->createDirectory(parent) || !files->writeStringToFile(data, temp)) {
+        if (!files->createDirectory(parent) || !writeUnsynced(data, temp)) {
             ++report_.failed;
             return data;
         }
-        if (files->renameFileNoReplace(temp, to, &err)) {
-            ++report_.installed;
-            record_[relative] = contentHash(data);
-        } else {
-            files->removeFile(temp);
-            if (err == EEXIST) {
-                ++report_.alreadyThere;  // another run put it there meanwhile
+        pending_.push_back({relative, temp, to, contentHash(data)});
+        return data;
+    }
+
+    // Moves the new files into place. One sync of the file system first
+    // instead of one per file (a fresh folder takes a hundred level files,
+    // and a disk's sync can cost milliseconds each); a power cut before it
+    // leaves only temporary files, which the next start removes, and one
+    // before the folders' sync at most files missing, installed again then.
+    void finishInstalls() {
+        if (pending_.empty()) return;
+        if (!syncAt(dir_, true)) log("desktop host: cannot sync %s before installing", dir_.c_str());
+        std::set<std::string> folders;
+        for (const Pending& p : pending_) {
+            int err = 0;
+            if (quill::FileUtils::getInstance()->renameFileNoReplace(p.temp, p.to, &err)) {
+                ++report_.installed;
+                record_[p.relative] = p.hash;
+                folders.insert(fs::path(p.to).parent_path().string());
             } else {
-                log("desktop host: cannot install '%s' (%s)", to.c_str(), std::strerror(err));
-                ++report_.failed;
+                quill::FileUtils::getInstance()->removeFile(p.temp);
+                if (err == EEXIST) {
+                    ++report_.alreadyThere;  // another run put it there meanwhile
+                } else {
+                    log("desktop host: cannot install '%s' (%s)", p.to.c_str(), std::strerror(err));
+                    ++report_.failed;
+                }
             }
         }
-        return data;
+        pending_.clear();
+        for (const std::string& folder : folders)
+            if (!syncAt(folder, false)) log("desktop host: cannot sync %s", folder.c_str());
     }
 
     // Writes what is installed now; a failure costs only the next run's
@@ -236,8 +282,13 @@ private:
 
     static constexpr const char* kRecordName = "installed-files.json";
 
+    struct Pending {
+        std::string relative, temp, to, hash;
+    };
+
     const std::vector<std::string>& roots_;
     std::string dir_;
+    std::vector<Pending> pending_;               // written, waiting to be moved into place
     std::map<std::string, std::string> record_;  // relative name -> hash of what we installed
     std::map<std::string, std::string> saved_;
     DesktopHostFiles::Report report_;
@@ -257,6 +308,7 @@ DesktopHostFiles::Report DesktopHostFiles::install(const std::vector<std::string
         for (const std::string& page : atlasPages(installer.install(name + ".atlas")))
             installer.install("spine/" + page);
     }
+    installer.finishInstalls();
     installer.saveRecord();
     Report r = installer.report();
     if (r.installed > 0 || r.failed > 0)
