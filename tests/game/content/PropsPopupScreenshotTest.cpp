@@ -25,20 +25,11 @@ using namespace quill;
 
 namespace {
 
-class PropsPopupScreenshotTest : public playuitest::PlayUiFixture {
+class PropsPopupScreenshotTest : public playuitest::DialogScreenshotFixture {
 protected:
-    const std::string dir = FEATHERPOP_BINARY_DIR "/screenshots/";
-
     void SetUp() override {
-        GameData::destroyInstance();
-        boot(true);
-        std::filesystem::create_directories(dir);
-        scene->addChild(LayerColor::create({124, 200, 248, 255}), -9);
+        DialogScreenshotFixture::SetUp();
         scene->addChild(LayerColor::create({0, 0, 0, 128}), -5);
-    }
-    void TearDown() override {
-        PlayUiFixture::TearDown();
-        GameData::destroyInstance();
     }
 
     // Every drawn piece of the board inside it and the board on the screen,

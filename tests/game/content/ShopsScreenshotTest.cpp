@@ -17,21 +17,8 @@ using namespace quill;
 
 namespace {
 
-class ShopsScreenshotTest : public playuitest::PlayUiFixture {
+class ShopsScreenshotTest : public playuitest::DialogScreenshotFixture {
 protected:
-    const std::string dir = FEATHERPOP_BINARY_DIR "/screenshots/";
-
-    void SetUp() override {
-        GameData::destroyInstance();
-        boot(true);
-        std::filesystem::create_directories(dir);
-        scene->addChild(LayerColor::create({124, 200, 248, 255}), -9);
-    }
-    void TearDown() override {
-        PlayUiFixture::TearDown();
-        GameData::destroyInstance();
-    }
-
     // Every shown widget under n lies on the screen.
     static void expectOnScreen(const Node* n, const std::string& what) {
         for (const Ref<Node>& c : n->getChildren()) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TrueTypeText.h"
 #include "game/app/SceneManage.h"
+#include "game/data/GameData.h"
 #include "game/data/XmlDataMgr.h"
 #include "tests/support/BirdFiles.h"
 #include "tests/support/HeadlessHarness.h"
@@ -131,6 +133,24 @@ protected:
 
 private:
     std::vector<std::string> savedPaths;
+};
+
+// Dialogs drawn over a plain sky into build/screenshots/ to be looked at,
+// each test with a fresh player record.
+class DialogScreenshotFixture : public PlayUiFixture {
+protected:
+    const std::string dir = FEATHERPOP_BINARY_DIR "/screenshots/";
+
+    void SetUp() override {
+        GameData::destroyInstance();
+        boot(true);
+        std::filesystem::create_directories(dir);
+        scene->addChild(quill::LayerColor::create({124, 200, 248, 255}), -9);
+    }
+    void TearDown() override {
+        PlayUiFixture::TearDown();
+        GameData::destroyInstance();
+    }
 };
 
 }  // namespace playuitest
