@@ -27,6 +27,7 @@ public:
 
 protected:
     bool keepsPicture() const override { return true; }
+    SDL_Surface* softwareSurface() override { return surface_; }
 
 private:
     SDL_Surface* surface_ = nullptr;

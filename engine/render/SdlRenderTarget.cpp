@@ -8,6 +8,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TriangleRaster.h"
 
 namespace quill {
 
@@ -96,6 +97,35 @@ bool mayBlitScaled(const float* xy, const float* uv, const int* idx, int indexCo
         if (sw != dw || sh != dh) return true;
     }
     return false;
+}
+
+// SDL's software renderer draws two triangles in a row as one blit when they
+// share two corners and make an axis-aligned rectangle of one colour; its own
+// test, step for step, so that we know which triangles it would rasterise.
+bool sdlBlitsAsRectangle(const float* xy, const Color4B* colours, const int* prev, const int* cur) {
+    int shared = 0;
+    for (int j = 0; j < 3; ++j)
+        if (prev[j] == cur[0] || prev[j] == cur[1] || prev[j] == cur[2]) ++shared;
+    if (shared != 2) return false;
+    auto x = [&](int k) { return xy[2 * k]; };
+    auto y = [&](int k) { return xy[2 * k + 1]; };
+    const int k0 = cur[0], k1 = cur[1], k2 = cur[2];
+    int a, b;  // top left, bottom right
+    if (x(k0) <= x(k1) && y(k0) <= y(k1))
+        a = (x(k0) <= x(k2) && y(k0) <= y(k2)) ? k0 : k2;
+    else
+        a = (x(k1) <= x(k2) && y(k1) <= y(k2)) ? k1 : k2;
+    if (x(k0) >= x(k1) && y(k0) >= y(k1))
+        b = (x(k0) >= x(k2) && y(k0) >= y(k2)) ? k0 : k2;
+    else
+        b = (x(k1) >= x(k2) && y(k1) >= y(k2)) ? k1 : k2;
+    const int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
+    const int c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
+                   : (prev[1] != a && prev[1] != b) ? prev[1]
+                                                    : prev[2];
+    auto rightAngle = [&](int k) { return (x(a) == x(k) && y(b) == y(k)) || (y(a) == y(k) && x(b) == x(k)); };
+    if (!rightAngle(c) || !rightAngle(c2)) return false;
+    return colours[a] == colours[b] && colours[a] == colours[c] && colours[a] == colours[c2];
 }
 
 bool everyCornerOpaque(const Vertex* v, int count) {
@@ -209,6 +239,7 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
 
     Item item;
     item.texture = sdlTex;
+    item.picture = texture;
     item.blend = mode;
     item.firstVertex = static_cast<int>(xy_.size() / 2);
     item.firstIndex = static_cast<int>(indices_.size());
@@ -345,6 +376,7 @@ bool SdlRenderTarget::drawScaledCopy(Texture& texture, const Vertex* v, BlendMod
 
     Item item;
     item.texture = sdlCopy;
+    item.picture = copy;
     item.blend = blend == BlendMode::Normal && copy->isOpaque() && v[0].color.a == 255 ? SDL_BLENDMODE_NONE
                                                                                        : toSdl(blend);
     item.firstVertex = static_cast<int>(xy_.size() / 2);
@@ -457,12 +489,12 @@ void SdlRenderTarget::drawItems(std::size_t from, std::size_t to, const PixelBox
             vertices += static_cast<std::size_t>(items_[j].vertexCount);
             ++j;
         }
-        submit(i, j);
+        submit(i, j, within);
         i = j;
     }
 }
 
-void SdlRenderTarget::submit(std::size_t from, std::size_t to) {
+void SdlRenderTarget::submit(std::size_t from, std::size_t to, const PixelBox* within) {
     // Items next to each other in the frame have their vertices next to each
     // other too: one SDL call takes them all, indices counted from the first.
     const Item& first = items_[from];
@@ -481,6 +513,10 @@ void SdlRenderTarget::submit(std::size_t from, std::size_t to) {
         SDL_SetTextureBlendMode(first.texture, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
+    ++drawCalls_;
+    if (first.texture && ownTriangles_ && isSoftware() &&
+        submitWithOwnTriangles(from, to, indices, indexCount, within))
+        return;
     if (SDL_RenderGeometryRaw(renderer_, first.texture, xy_.data() + 2 * base, 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(colours_.data() + base), sizeof(SDL_Color),
                               first.texture ? uv_.data() + 2 * base : nullptr, 2 * sizeof(float), n, indices,
@@ -488,7 +524,109 @@ void SdlRenderTarget::submit(std::size_t from, std::size_t to) {
         if (!loggedGeometryError_) log("renderer: geometry rejected: %s", SDL_GetError());
         loggedGeometryError_ = true;
     }
-    ++drawCalls_;
+}
+
+bool SdlRenderTarget::submitWithOwnTriangles(std::size_t from, std::size_t to, const int* indices,
+                                             int indexCount, const PixelBox* within) {
+    const Item& first = items_[from];
+    const Item& last = items_[to - 1];
+    const int base = first.firstVertex;
+    const int n = last.firstVertex + last.vertexCount - base;
+    const float* xy = xy_.data() + 2 * base;
+    const float* uv = uv_.data() + 2 * base;
+    const Color4B* colours = colours_.data() + base;
+    // SDL refuses a whole call with a coordinate outside the texture; so do we.
+    for (int i = 0; i < 2 * n; ++i)
+        if (!(uv[i] >= 0.f && uv[i] <= 1.f)) return false;
+    RasterBlend blend;
+    switch (first.blend) {
+        case SDL_BLENDMODE_NONE:
+            blend = RasterBlend::Copy;
+            break;
+        case SDL_BLENDMODE_BLEND:
+            blend = RasterBlend::Blend;
+            break;
+        case SDL_BLENDMODE_ADD:
+            blend = RasterBlend::Add;
+            break;
+        default:
+            return false;
+    }
+    // Which triangles SDL would rasterise: it walks them in order and blits
+    // each one that makes a rectangle with the one before it.
+    std::vector<int>& singles = batchSingles_;
+    singles.clear();
+    for (int t = 0, prev = -1; t + 3 <= indexCount; t += 3) {
+        if (prev < 0) {
+            prev = t;
+        } else if (sdlBlitsAsRectangle(xy, colours, indices + prev, indices + t)) {
+            prev = -1;
+        } else {
+            singles.push_back(prev);
+            prev = t;
+        }
+        if (t + 6 > indexCount && prev >= 0) singles.push_back(prev);
+    }
+    if (singles.empty()) return false;  // all blits: nothing to gain
+
+    SDL_Surface* target = softwareSurface();
+    PixelPlane dst, tex;
+    Uint32 held = 0;
+    int access = 0, texW = 0, texH = 0;
+    if (!target || SDL_MUSTLOCK(target) ||
+        !dst.describe(target->format->format, target->pixels, target->pitch, target->w, target->h) ||
+        SDL_QueryTexture(first.texture, &held, &access, &texW, &texH) != 0 || !SDL_ISPIXELFORMAT_ALPHA(held))
+        return false;
+    bool locked = false;
+    if (access == SDL_TEXTUREACCESS_STREAMING) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        locked = SDL_LockTexture(first.texture, nullptr, &pixels, &pitch) == 0;
+        if (!locked || !tex.describe(held, pixels, pitch, texW, texH)) {
+            if (locked) SDL_UnlockTexture(first.texture);
+            return false;
+        }
+    } else {
+        SDL_Surface* own = first.picture ? first.picture->peekSurface() : nullptr;
+        if (!own || SDL_MUSTLOCK(own) || own->w != texW || own->h != texH ||
+            !tex.describe(own->format->format, own->pixels, own->pitch, own->w, own->h) || !tex.hasAlpha)
+            return false;
+    }
+
+    const PixelBox clip = within ? *within : PixelBox{0, 0, dst.width, dst.height};
+    std::vector<int>& rects = rectangleIndices_;
+    rects.clear();
+    auto handToSdl = [&](const int* idx, int count) {
+        if (SDL_RenderGeometryRaw(renderer_, first.texture, xy, 2 * sizeof(float),
+                                  reinterpret_cast<const SDL_Color*>(colours), sizeof(SDL_Color), uv,
+                                  2 * sizeof(float), n, idx, count, sizeof(int)) != 0 &&
+            !loggedGeometryError_) {
+            log("renderer: geometry rejected: %s", SDL_GetError());
+            loggedGeometryError_ = true;
+        }
+    };
+    auto corner = [&](int k) {
+        return RasterCorner{xy[2 * k], xy[2 * k + 1], uv[2 * k], uv[2 * k + 1], colours[k]};
+    };
+    std::size_t nextSingle = 0;
+    for (int t = 0; t + 3 <= indexCount; t += 3) {
+        if (nextSingle < singles.size() && singles[nextSingle] == t) {
+            ++nextSingle;
+            // What SDL has queued goes first, so the order stays.
+            if (!rects.empty()) handToSdl(rects.data(), static_cast<int>(rects.size()));
+            rects.clear();
+            SDL_RenderFlush(renderer_);
+            const int* tri = indices + t;
+            if (!drawTexturedTriangle(tex, held, dst, clip, corner(tri[0]), corner(tri[1]), corner(tri[2]),
+                                      blend))
+                handToSdl(tri, 3);
+        } else {
+            rects.insert(rects.end(), indices + t, indices + t + 3);
+        }
+    }
+    if (!rects.empty()) handToSdl(rects.data(), static_cast<int>(rects.size()));
+    if (locked) SDL_UnlockTexture(first.texture);
+    return true;
 }
 
 void SdlRenderTarget::flush() {

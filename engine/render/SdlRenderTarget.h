@@ -8,6 +8,7 @@
 #include "engine/render/ScaledPictureCache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace quill {
@@ -65,6 +66,9 @@ public:
     // copies (on by default); the copies made so far.
     void setScaledCopies(bool on) { useScaledCopies_ = on; }
     const ScaledPictureCache& getScaledCopies() const { return scaledCopies_; }
+    // Whether the software renderer's turned pictures are drawn by our own
+    // triangle rasteriser (on by default; the same pixels, cheaper).
+    void setOwnTriangles(bool on) { ownTriangles_ = on; }
     // Whether frames are compared so that only what changed is drawn.
     void setDamageTracking(bool on) {
         tracking_ = on;
@@ -88,6 +92,9 @@ protected:
     // True when what was drawn stays on the target until drawn over, so a
     // frame need only draw what changed.
     virtual bool keepsPicture() const { return false; }
+    // The surface a software renderer draws into, for drawing into it
+    // directly between its own calls; null when there is none.
+    virtual SDL_Surface* softwareSurface() { return nullptr; }
 
     SDL_Renderer* renderer_ = nullptr;
 
@@ -97,7 +104,8 @@ private:
     // below.
     struct Item {
         SDL_Texture* texture = nullptr;
-        int blend = 0;  // an SDL_BlendMode
+        Texture* picture = nullptr;  // whose upload texture is; alive through the frame
+        int blend = 0;               // an SDL_BlendMode
         int firstVertex = 0, vertexCount = 0;
         int firstIndex = 0, indexCount = 0;
     };
@@ -113,7 +121,11 @@ private:
     // Draws the items in [from, to) that touch within (all when null),
     // merging runs of one texture and blend into one SDL call each.
     void drawItems(std::size_t from, std::size_t to, const PixelBox* within);
-    void submit(std::size_t from, std::size_t to);
+    void submit(std::size_t from, std::size_t to, const PixelBox* within);
+    // Draws a batch as SDL would, with the triangles SDL rasterises drawn by
+    // our own rasteriser instead; false when it left the batch to SDL.
+    bool submitWithOwnTriangles(std::size_t from, std::size_t to, const int* indices, int indexCount,
+                                const PixelBox* within);
     // Grows the damage until no scaled blit straddles its edge.
     void growOverScaledBlits(std::vector<PixelBox>& damage) const;
     void clearTarget();
@@ -138,7 +150,9 @@ private:
     std::vector<float> uv_;
     std::vector<int> indices_;
     std::vector<int> batchIndices_;
-    std::size_t drawnUpTo_ = 0;  // items already drawn this frame (a full one)
+    std::vector<int> rectangleIndices_;  // the pairs SDL blits, while our rasteriser takes the rest
+    std::vector<int> batchSingles_;      // where in a batch the triangles SDL would rasterise start
+    std::size_t drawnUpTo_ = 0;          // items already drawn this frame (a full one)
     bool inFrame_ = false;
     bool fullFrame_ = true;
     bool cleared_ = false;
@@ -146,6 +160,7 @@ private:
 
     ScaledPictureCache scaledCopies_;
     bool useScaledCopies_ = true;
+    bool ownTriangles_ = true;
 
     // The last finished frame, as the next one compares against it.
     std::vector<DrawnItem> lastItems_;

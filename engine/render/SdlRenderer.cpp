@@ -102,6 +102,12 @@ void SdlRenderer::onEndFrame() {
     if (presented_++ == 0) firstPresentTicks_ = SDL_GetTicks64();
 }
 
+SDL_Surface* SdlRenderer::softwareSurface() {
+    // The software renderer draws into the window's surface, which SDL
+    // remakes after a resize; asked each time, it is the one SDL draws into.
+    return software_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
 bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
     if (!renderer_) return false;
     int w = 0, h = 0;

@@ -43,6 +43,7 @@ protected:
     // The software renderer's window surface keeps what was drawn; an
     // OpenGL back buffer is undefined after a present.
     bool keepsPicture() const override { return software_; }
+    SDL_Surface* softwareSurface() override;
 
 private:
     SDL_Window* window_ = nullptr;

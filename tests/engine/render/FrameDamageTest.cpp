@@ -154,7 +154,10 @@ TEST(FrameDamage, redrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything)
     Ref<Texture> opaque = Texture::createSolid(8, 8, {30, 90, 200, 255}, "opaque");
     OffscreenRenderer tracked(kW, kH), whole(kW, kH);
     ASSERT_TRUE(tracked.isValid() && whole.isValid());
+    // Drawn whole and by SDL alone: what the tracked target draws, and how
+    // (its own triangle rasteriser), must not show.
     whole.setDamageTracking(false);
+    whole.setOwnTriangles(false);
 
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> unit(0.f, 1.f);
