@@ -12,7 +12,8 @@
 // Play draws its bubbles at 0.94: the scaled cases show what drawing them
 // from scaled copies saves over SDL filtering them every frame, and the case
 // where only a few sparks move what redrawing only the damage saves
-// (damage_share is the part of the target the last frame drew again).
+// (damage_share is the part of the target the last frame drew again). The
+// turned case is run with SDL's triangle rasteriser and with ours (own).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -102,6 +103,7 @@ void boardWithParticles(benchmark::State& state) {
     const float bubbleScale = static_cast<float>(state.range(3)) / 100.f;
     offscreen->setScaledCopies(state.range(4) != 0);
     const std::size_t moving = static_cast<std::size_t>(state.range(5));
+    offscreen->setOwnTriangles(state.range(6) != 0);
     for (int i = 0; i < sprites; ++i) {
         Ref<Sprite> s = Sprite::createWithSpriteFrameName("bench/ball" + std::to_string(i % 4) + ".png");
         if (turnBubbles) {
@@ -164,11 +166,12 @@ void boardWithParticles(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(boardWithParticles)
-    ->ArgNames({"sprites", "particles", "turned", "scale%", "copies", "moving"})
-    ->Args({400, 500, 0, 100, 1, 500})
-    ->Args({400, 500, 1, 100, 1, 500})
-    ->Args({400, 500, 0, 94, 0, 500})
-    ->Args({400, 500, 0, 94, 1, 500})
-    ->Args({400, 500, 0, 94, 1, 20})
+    ->ArgNames({"sprites", "particles", "turned", "scale%", "copies", "moving", "own"})
+    ->Args({400, 500, 0, 100, 1, 500, 1})
+    ->Args({400, 500, 1, 100, 1, 500, 0})
+    ->Args({400, 500, 1, 100, 1, 500, 1})
+    ->Args({400, 500, 0, 94, 0, 500, 1})
+    ->Args({400, 500, 0, 94, 1, 500, 1})
+    ->Args({400, 500, 0, 94, 1, 20, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

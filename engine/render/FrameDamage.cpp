@@ -15,15 +15,17 @@ constexpr long long kMergeSlack = 48 * 48;
 // With this share of the target damaged, one full redraw is no dearer.
 constexpr double kWholeShare = 0.6;
 
+// The pixels joining two rectangles would draw that neither covers.
 long long growth(const PixelBox& a, const PixelBox& b) {
-    return a.unitedWith(b).area() - a.area() - b.area();
+    PixelBox both{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    return a.unitedWith(b).area() - a.area() - b.area() + both.area();
 }
 
 void addMerged(std::vector<PixelBox>& rects, PixelBox box) {
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < rects.size(); ++i) {
-            if (rects[i].intersects(box) || growth(rects[i], box) <= kMergeSlack) {
+            if (growth(rects[i], box) <= kMergeSlack) {
                 box = rects[i].unitedWith(box);
                 rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
                 merged = true;

@@ -30,13 +30,15 @@ struct DrawnItem {
 // pair; a pixel that only matched items cover is then drawn from the same
 // items in the same order as last time and cannot have changed. The boxes
 // of every unmatched item, old and new, are the damage, returned as a few
-// rectangles inside the target (overlapping or near ones merged). Empty when
+// rectangles inside the target: two are joined when their union would draw
+// few pixels that neither covers, so an L of changes stays two rectangles
+// (which may overlap) rather than becoming the box around both. Empty when
 // nothing changed; one rectangle over the whole target when most of it did.
 std::vector<PixelBox> damageBetween(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& now,
                                     int width, int height);
 
-// The same rectangles merged again after some grew: overlapping and near
-// ones joined, a few at most, the whole target when most of it is covered.
+// The same rectangles merged again after some grew, as above: a few at most,
+// the whole target when most of it is covered.
 std::vector<PixelBox> mergedDamage(const std::vector<PixelBox>& rects, int width, int height);
 
 }  // namespace quill

@@ -190,7 +190,8 @@ void SdlRenderTarget::beginFrame(Color4B clear, Size designVisible) {
 void SdlRenderTarget::clearFrame() {
     items_.clear();
     drawn_.clear();
-    drawnWhole_.clear();
+    runs_.clear();
+    scaledBlits_.clear();
     xy_.clear();
     colours_.clear();
     uv_.clear();
@@ -281,6 +282,50 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
     closeItem(item, texture, blend);
 }
 
+void SdlRenderTarget::hashRuns(const int* idx, int indexCount, int firstVertex, std::uint64_t head,
+                               const Texture* texture) {
+    const bool blitsScaled = texture && isSoftware();
+    auto sharesCorner = [&](int a, int b) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (idx[a + i] == idx[b + j]) return true;
+        return false;
+    };
+    for (int start = 0; start < indexCount;) {
+        int end = start + 3;
+        while (end + 3 <= indexCount && sharesCorner(end - 3, end)) end += 3;
+        // Everything that decides the run's pixels; textures by serial, since
+        // a new picture may get a freed one's address.
+        std::uint64_t h = head;
+        float minX = xy_[2 * idx[start]], maxX = minX, minY = xy_[2 * idx[start] + 1], maxY = minY;
+        for (int i = start; i < end; ++i) {
+            const int k = idx[i];
+            const float x = xy_[2 * k], y = xy_[2 * k + 1];
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+            std::uint32_t c;
+            std::memcpy(&c, &colours_[k], 4);
+            h = mix(mix(mix(mix(h, bitsOf(x, y)), bitsOf(uv_[2 * k], uv_[2 * k + 1])), c),
+                    static_cast<std::uint64_t>(k - firstVertex));
+        }
+        // A pixel wider on each side for SDL's rounding of blit rectangles.
+        DrawnItem run{h,
+                      PixelBox{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                               static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1}
+                          .clippedTo(pixelsWide_, pixelsHigh_)};
+        if (!run.box.isEmpty()) {
+            runs_.push_back(run);
+            if (blitsScaled && mayBlitScaled(xy_.data(), uv_.data(), idx + start, end - start,
+                                             static_cast<float>(texture->getPixelsWide()),
+                                             static_cast<float>(texture->getPixelsHigh())))
+                scaledBlits_.push_back(run.box);
+        }
+        start = end;
+    }
+}
+
 void SdlRenderTarget::closeItem(Item item, const Texture* texture, BlendMode blend) {
     item.vertexCount = static_cast<int>(xy_.size() / 2) - item.firstVertex;
     item.indexCount = static_cast<int>(indices_.size()) - item.firstIndex;
@@ -294,42 +339,30 @@ void SdlRenderTarget::closeItem(Item item, const Texture* texture, BlendMode ble
         minY = std::min(minY, xy[2 * i + 1]);
         maxY = std::max(maxY, xy[2 * i + 1]);
     }
-    DrawnItem drawn;
-    drawn.box = PixelBox{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
-                         static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1}
-                    .clippedTo(pixelsWide_, pixelsHigh_);
-    if (drawn.box.isEmpty() || item.indexCount == 0) {
+    const PixelBox box =
+        PixelBox{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                 static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1}
+            .clippedTo(pixelsWide_, pixelsHigh_);
+    if (box.isEmpty() || item.indexCount == 0) {
         xy_.resize(2 * static_cast<std::size_t>(item.firstVertex));
         colours_.resize(static_cast<std::size_t>(item.firstVertex));
         uv_.resize(2 * static_cast<std::size_t>(item.firstVertex));
         indices_.resize(static_cast<std::size_t>(item.firstIndex));
         return;
     }
-    // Everything that decides the item's pixels; textures by serial, since a
-    // new picture may get a freed one's address.
-    std::uint64_t h = mix(0, texture ? texture->getSerial() : 0);
-    h = mix(h, (static_cast<std::uint64_t>(blend) << 8) | static_cast<std::uint64_t>(item.blend) << 1 |
-                   (texture && texture->isSmooth() ? 1 : 0));
-    const float* uv = uv_.data() + 2 * item.firstVertex;
-    const Color4B* colours = colours_.data() + item.firstVertex;
-    for (int i = 0; i < item.vertexCount; ++i) {
-        h = mix(h, bitsOf(xy[2 * i], xy[2 * i + 1]));
-        h = mix(h, bitsOf(uv[2 * i], uv[2 * i + 1]));
-        std::uint32_t c;
-        std::memcpy(&c, &colours[i], 4);
-        h = mix(h, c);
-    }
+    // What the next frame compares against: each run of triangles that share
+    // corners on its own (a skeleton's parts, a particle system's sparks), so
+    // that one swaying leaf does not redraw the whole tree. SDL only ever
+    // joins two triangles in a row that share corners, so a run's pixels
+    // depend on nothing outside it.
+    const std::uint64_t head =
+        mix(mix(0, texture ? texture->getSerial() : 0), (static_cast<std::uint64_t>(blend) << 8) |
+                                                            static_cast<std::uint64_t>(item.blend) << 1 |
+                                                            (texture && texture->isSmooth() ? 1 : 0));
     const int* idx = indices_.data() + item.firstIndex;
-    for (int i = 0; i < item.indexCount; ++i)
-        h = mix(h, static_cast<std::uint64_t>(idx[i] - item.firstVertex));
-    drawn.hash = h;
-    if (texture && isSoftware() &&
-        mayBlitScaled(xy_.data(), uv_.data(), idx, item.indexCount,
-                      static_cast<float>(texture->getPixelsWide()),
-                      static_cast<float>(texture->getPixelsHigh())))
-        drawnWhole_.push_back(items_.size());
+    hashRuns(idx, item.indexCount, item.firstVertex, head, texture);
     items_.push_back(item);
-    drawn_.push_back(drawn);
+    drawn_.push_back(box);
     if (!inFrame_) {
         // Drawn outside a frame: straight away, and the next frame cannot
         // know what is on the target.
@@ -459,12 +492,11 @@ bool SdlRenderTarget::resplitRectangle(const Vertex* v, const int* two, int out[
 }
 
 void SdlRenderTarget::growOverScaledBlits(std::vector<PixelBox>& damage) const {
-    if (damage.empty() || drawnWhole_.empty()) return;
+    if (damage.empty() || scaledBlits_.empty()) return;
     for (bool grown = true; grown;) {
         grown = false;
         for (PixelBox& r : damage)
-            for (std::size_t i : drawnWhole_) {
-                const PixelBox& box = drawn_[i].box;
+            for (const PixelBox& box : scaledBlits_) {
                 if (r.intersects(box) && !(r.unitedWith(box) == r)) {
                     r = r.unitedWith(box);
                     grown = true;
@@ -477,14 +509,14 @@ void SdlRenderTarget::growOverScaledBlits(std::vector<PixelBox>& damage) const {
 void SdlRenderTarget::drawItems(std::size_t from, std::size_t to, const PixelBox* within) {
     std::size_t i = from;
     while (i < to) {
-        if (within && !drawn_[i].box.intersects(*within)) {
+        if (within && !drawn_[i].intersects(*within)) {
             ++i;
             continue;
         }
         std::size_t j = i + 1;
         std::size_t vertices = static_cast<std::size_t>(items_[i].vertexCount);
         while (j < to && items_[j].texture == items_[i].texture && items_[j].blend == items_[i].blend &&
-               (!within || drawn_[j].box.intersects(*within)) &&
+               (!within || drawn_[j].intersects(*within)) &&
                vertices + static_cast<std::size_t>(items_[j].vertexCount) <= kMaxBatchVertices) {
             vertices += static_cast<std::size_t>(items_[j].vertexCount);
             ++j;
@@ -646,7 +678,7 @@ void SdlRenderTarget::endFrame() {
         flush();
         lastDamage_.assign(1, PixelBox{0, 0, pixelsWide_, pixelsHigh_});
     } else {
-        lastDamage_ = damageBetween(lastItems_, drawn_, pixelsWide_, pixelsHigh_);
+        lastDamage_ = damageBetween(lastRuns_, runs_, pixelsWide_, pixelsHigh_);
         growOverScaledBlits(lastDamage_);
         changed = !lastDamage_.empty();
         if (lastDamage_.size() == 1 && lastDamage_[0] == PixelBox{0, 0, pixelsWide_, pixelsHigh_}) {
@@ -664,7 +696,7 @@ void SdlRenderTarget::endFrame() {
         }
     }
     inFrame_ = false;
-    lastItems_.swap(drawn_);
+    lastRuns_.swap(runs_);
     lastClear_ = clear_;
     lastDesignWidth_ = designWidth_;
     lastDesignHeight_ = designHeight_;

@@ -118,6 +118,12 @@ private:
     // Closes the item just pushed: its box and hash, or drops it when it
     // touches no pixel of the target.
     void closeItem(Item item, const Texture* texture, BlendMode blend);
+    // Adds the runs of triangles sharing corners among an item's indices to
+    // the frame's runs, each with its box and a hash of all that decides its
+    // pixels (head: the texture and blend).
+    // A run SDL may blit scaled is also noted in scaledBlits_.
+    void hashRuns(const int* idx, int indexCount, int firstVertex, std::uint64_t head,
+                  const Texture* texture);
     // Draws the items in [from, to) that touch within (all when null),
     // merging runs of one texture and blend into one SDL call each.
     void drawItems(std::size_t from, std::size_t to, const PixelBox* within);
@@ -143,8 +149,9 @@ private:
 
     // This frame: items, the vertices of all of them in pixels, their indices.
     std::vector<Item> items_;
-    std::vector<DrawnItem> drawn_;         // beside items_
-    std::vector<std::size_t> drawnWhole_;  // items that are drawn whole or not at all
+    std::vector<PixelBox> drawn_;        // beside items_: the pixels each may touch
+    std::vector<DrawnItem> runs_;        // the frame's runs of triangles, as compared
+    std::vector<PixelBox> scaledBlits_;  // runs SDL blits scaled: drawn whole or not at all
     std::vector<float> xy_;
     std::vector<Color4B> colours_;  // laid out as SDL_Color
     std::vector<float> uv_;
@@ -163,7 +170,7 @@ private:
     bool ownTriangles_ = true;
 
     // The last finished frame, as the next one compares against it.
-    std::vector<DrawnItem> lastItems_;
+    std::vector<DrawnItem> lastRuns_;
     std::vector<PixelBox> lastDamage_;
     bool pictureKnown_ = false;
     bool tracking_ = true;

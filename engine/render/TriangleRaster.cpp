@@ -46,49 +46,164 @@ bool isTopLeft(const Point& a, const Point& b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-long long floorDiv(long long n, long long d) {
-    long long q = n / d;
-    return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
-}
+// floor(n / d) for a fixed d > 0, worked out from a reciprocal and made exact
+// by the remainder: a 64-bit division per row of every triangle was most of
+// the cost of drawing one.
+struct Divisor {
+    long long d = 1;
+    double inverse = 1.0;
 
-// A quotient n / d (n >= 0, d > 0) kept as it steps by a constant, with no
-// division per step: exactly what dividing afresh each time gives.
+    explicit Divisor(long long divisor = 1) : d(divisor), inverse(1.0 / static_cast<double>(divisor)) {}
+    long long floorOf(long long n, long long& remainder) const {
+        long long q = static_cast<long long>(static_cast<double>(n) * inverse);
+        long long r = n - q * d;
+        while (r < 0) {
+            --q;
+            r += d;
+        }
+        while (r >= d) {
+            ++q;
+            r -= d;
+        }
+        remainder = r;
+        return q;
+    }
+    long long floorOf(long long n) const {
+        long long r;
+        return floorOf(n, r);
+    }
+};
+
+// A quotient n / d kept as n steps by a constant, with no division per step:
+// exactly what dividing afresh each time gives.
 struct SteppedQuotient {
     long long q = 0, r = 0, dq = 0, dr = 0, d = 1;
 
-    void start(long long n, long long step, long long divisor) {
-        d = divisor;
-        q = n / d;
-        r = n % d;
-        dq = floorDiv(step, d);
-        dr = step - dq * d;
+    void prepare(long long step, const Divisor& divisor) {
+        d = divisor.d;
+        dq = divisor.floorOf(step, dr);
     }
+    void start(long long n, const Divisor& divisor) { q = divisor.floorOf(n, r); }
+    // Without a branch: which way the carry goes is as good as random, and a
+    // mispredicted branch per pixel costs more than the whole step.
     void next() {
-        q += dq;
         r += dr;
-        if (r >= d) {
-            r -= d;
-            ++q;
+        const long long carry = r >= d ? 1 : 0;
+        q += dq + carry;
+        r -= d & -carry;
+    }
+};
+
+// One edge's limit on a row's covered pixels: the x where base + x * step >= 0.
+struct EdgeLimit {
+    long long step = 0;
+    Divisor across;
+
+    explicit EdgeLimit(long long edgeStep = 0)
+        : step(edgeStep),
+          across(edgeStep > 0   ? edgeStep
+                 : edgeStep < 0 ? -edgeStep
+                                : 1) {}
+    void narrow(long long base, int& lo, int& hi) const {
+        if (step == 0) {
+            if (base < 0) hi = -1;
+        } else if (step > 0) {
+            lo = static_cast<int>(std::max<long long>(lo, -across.floorOf(base)));
+        } else {
+            hi = static_cast<int>(std::min<long long>(hi, base < 0 ? -1 : across.floorOf(base)));
         }
     }
 };
 
-// Within [0, width), the x where base + x * step >= 0 holds, narrowed into [lo, hi].
-void narrowSpan(long long base, long long step, int& lo, int& hi) {
-    if (step == 0) {
-        if (base < 0) hi = -1;
-    } else if (step > 0) {
-        if (base < 0) lo = static_cast<int>(std::max<long long>(lo, (-base + step - 1) / step));
-    } else if (base < 0) {
-        hi = -1;
-    } else {
-        hi = static_cast<int>(std::min<long long>(hi, base / -step));
-    }
-}
-
 std::uint32_t channel(std::uint32_t pixel, int shift) {
     return (pixel >> shift) & 0xFFu;
 }
+
+// Channel positions of a pixel format, copied out of the planes so that the
+// compiler need not reload them after every pixel written.
+struct Channels {
+    int r, g, b, a;
+    bool alpha;
+};
+
+enum class Mode { Raw, Convert, Uniform, Shaded };
+
+// One row's run of covered pixels: texels stepped along by exact quotients,
+// blended as SDL's generic blitter does.
+struct Span {
+    const std::uint8_t* tex = nullptr;
+    int texPitch = 0;
+    Channels from{}, to{};
+    bool modulateColour = false, modulateAlpha = false;
+    Color4B colour;
+    long long area = 1;
+    SteppedQuotient u, v, channels[4];
+
+    template <Mode M>
+    void draw(std::uint32_t* out, int count, RasterBlend blend = RasterBlend::Copy) {
+        // Held in locals: the pixel stores may alias the members.
+        SteppedQuotient su = u, sv = v;
+        SteppedQuotient ch[4] = {channels[0], channels[1], channels[2], channels[3]};
+        const std::uint8_t* const texels = tex;
+        const int pitch = texPitch;
+        const Channels f = from, t = to;
+        const bool modColour = modulateColour, modAlpha = modulateAlpha;
+        std::uint32_t modR = colour.r, modG = colour.g, modB = colour.b, modA = colour.a;
+        for (int i = 0; i < count; ++i, ++out) {
+            const std::uint32_t sp = reinterpret_cast<const std::uint32_t*>(
+                texels + static_cast<std::ptrdiff_t>(sv.q) * pitch)[su.q];
+            su.next();
+            sv.next();
+            if constexpr (M == Mode::Raw) {
+                *out = sp;
+                continue;
+            }
+            std::uint32_t sr = channel(sp, f.r), sg = channel(sp, f.g), sb = channel(sp, f.b);
+            std::uint32_t sa = f.alpha ? channel(sp, f.a) : 255u;
+            if constexpr (M == Mode::Convert) {
+                *out = (sr << t.r) | (sg << t.g) | (sb << t.b) | (t.alpha ? sa << t.a : 0u);
+                continue;
+            }
+            if constexpr (M == Mode::Shaded) {
+                modR = static_cast<std::uint32_t>(ch[0].q);
+                modG = static_cast<std::uint32_t>(ch[1].q);
+                modB = static_cast<std::uint32_t>(ch[2].q);
+                modA = static_cast<std::uint32_t>(ch[3].q);
+                for (SteppedQuotient& c : ch) c.next();
+            }
+            if (modColour) {
+                sr = sr * modR / 255u;
+                sg = sg * modG / 255u;
+                sb = sb * modB / 255u;
+            }
+            if (modAlpha) sa = sa * modA / 255u;
+            const std::uint32_t dp = *out;
+            std::uint32_t dr = channel(dp, t.r), dg = channel(dp, t.g), db = channel(dp, t.b);
+            std::uint32_t da = t.alpha ? channel(dp, t.a) : 255u;
+            if (blend != RasterBlend::Copy && sa < 255u) {
+                sr = sr * sa / 255u;
+                sg = sg * sa / 255u;
+                sb = sb * sa / 255u;
+            }
+            if (blend == RasterBlend::Copy) {
+                dr = sr;
+                dg = sg;
+                db = sb;
+                da = sa;
+            } else if (blend == RasterBlend::Blend) {
+                dr = sr + (255u - sa) * dr / 255u;
+                dg = sg + (255u - sa) * dg / 255u;
+                db = sb + (255u - sa) * db / 255u;
+                da = sa + (255u - sa) * da / 255u;
+            } else {
+                dr = std::min(sr + dr, 255u);
+                dg = std::min(sg + dg, 255u);
+                db = std::min(sb + db, 255u);
+            }
+            *out = (dr << t.r) | (dg << t.g) | (db << t.b) | (t.alpha ? da << t.a : 0u);
+        }
+    }
+};
 
 }  // namespace
 
@@ -122,7 +237,8 @@ bool drawTexturedTriangle(const PixelPlane& tex, std::uint32_t heldFormat, const
             if (maxY > minY && p.y == maxY) --p.y;
         }
         if (std::min({s[0].x, s[1].x, s[2].x}) < 0 || std::min({s[0].y, s[1].y, s[2].y}) < 0 ||
-            std::max({s[0].x, s[1].x, s[2].x}) >= tex.width || std::max({s[0].y, s[1].y, s[2].y}) >= tex.height)
+            std::max({s[0].x, s[1].x, s[2].x}) >= tex.width ||
+            std::max({s[0].y, s[1].y, s[2].y}) >= tex.height)
             return false;
     }
 
@@ -152,7 +268,8 @@ bool drawTexturedTriangle(const PixelPlane& tex, std::uint32_t heldFormat, const
                          isTopLeft(d[0], d[1], clockwise) ? 0 : -1};
     // SDL keeps these sums in 32-bit integers; past that its pixels are not
     // worth copying.
-    const long long s2AreaX = static_cast<long long>(s[2].x) * area, s2AreaY = static_cast<long long>(s[2].y) * area;
+    const long long s2AreaX = static_cast<long long>(s[2].x) * area,
+                    s2AreaY = static_cast<long long>(s[2].y) * area;
     constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (area > kIntMax || s2AreaX > kIntMax || s2AreaY > kIntMax) return false;
     for (int i = 0; i < 3; ++i) {
@@ -167,89 +284,53 @@ bool drawTexturedTriangle(const PixelPlane& tex, std::uint32_t heldFormat, const
     const bool modulateAlpha = k0.a != 255 || k1.a != 255 || k2.a != 255;
     const bool straightCopy = blend == RasterBlend::Copy && heldFormat == dst.format && uniform &&
                               !modulateColour && !modulateAlpha;
-    const bool texIsHeld = tex.format == heldFormat;
+    Span span;
+    span.tex = tex.pixels;
+    span.texPitch = tex.pitch;
+    span.from = {tex.rShift, tex.gShift, tex.bShift, tex.aShift, tex.hasAlpha};
+    span.to = {dst.rShift, dst.gShift, dst.bShift, dst.aShift, dst.hasAlpha};
+    span.modulateColour = modulateColour;
+    span.modulateAlpha = modulateAlpha;
+    span.colour = k0;
+    span.area = area;
+    const long long du = ex[0] * su[0] + ex[1] * su[1], dv = ex[0] * sv[0] + ex[1] * sv[1];
+    auto channelStep = [&](std::uint8_t a, std::uint8_t b, std::uint8_t cc) {
+        return ex[0] * a + ex[1] * b + ex[2] * cc;
+    };
+    const long long dc[4] = {channelStep(k0.r, k1.r, k2.r), channelStep(k0.g, k1.g, k2.g),
+                             channelStep(k0.b, k1.b, k2.b), channelStep(k0.a, k1.a, k2.a)};
+
+    const Divisor byArea(area);
+    span.u.prepare(du, byArea);
+    span.v.prepare(dv, byArea);
+    if (!uniform)
+        for (int ch = 0; ch < 4; ++ch) span.channels[ch].prepare(dc[ch], byArea);
+    const EdgeLimit edges[3] = {EdgeLimit(ex[0]), EdgeLimit(ex[1]), EdgeLimit(ex[2])};
 
     for (int y = by0; y < by1; ++y, row[0] += ey[0], row[1] += ey[1], row[2] += ey[2]) {
         int lo = 0, hi = bx1 - bx0 - 1;
-        for (int i = 0; i < 3; ++i) narrowSpan(row[i] + bias[i], ex[i], lo, hi);
+        for (int i = 0; i < 3; ++i) edges[i].narrow(row[i] + bias[i], lo, hi);
         if (lo > hi) continue;
         const long long w0 = row[0] + ex[0] * lo, w1 = row[1] + ex[1] * lo, w2 = row[2] + ex[2] * lo;
-        SteppedQuotient u, v;
-        u.start(w0 * su[0] + w1 * su[1] + s2AreaX, ex[0] * su[0] + ex[1] * su[1], area);
-        v.start(w0 * sv[0] + w1 * sv[1] + s2AreaY, ex[0] * sv[0] + ex[1] * sv[1], area);
-        SteppedQuotient mr, mg, mb, ma;
+        span.u.start(w0 * su[0] + w1 * su[1] + s2AreaX, byArea);
+        span.v.start(w0 * sv[0] + w1 * sv[1] + s2AreaY, byArea);
         if (!uniform) {
-            auto startChannel = [&](SteppedQuotient& q, std::uint8_t a, std::uint8_t b, std::uint8_t cc) {
-                q.start(w0 * a + w1 * b + w2 * cc, ex[0] * a + ex[1] * b + ex[2] * cc, area);
-            };
-            startChannel(mr, k0.r, k1.r, k2.r);
-            startChannel(mg, k0.g, k1.g, k2.g);
-            startChannel(mb, k0.b, k1.b, k2.b);
-            startChannel(ma, k0.a, k1.a, k2.a);
+            const std::uint8_t* at[3] = {&k0.r, &k1.r, &k2.r};
+            for (int ch = 0; ch < 4; ++ch)
+                span.channels[ch].start(w0 * at[0][ch] + w1 * at[1][ch] + w2 * at[2][ch], byArea);
         }
-        auto* out = reinterpret_cast<std::uint32_t*>(dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch) +
-                    bx0 + lo;
-        for (int x = lo; x <= hi; ++x, ++out) {
-            const auto* texRow = reinterpret_cast<const std::uint32_t*>(
-                tex.pixels + static_cast<std::ptrdiff_t>(v.q) * tex.pitch);
-            const std::uint32_t sp = texRow[u.q];
-            u.next();
-            v.next();
-            std::uint32_t sr = channel(sp, tex.rShift), sg = channel(sp, tex.gShift), sb = channel(sp, tex.bShift);
-            std::uint32_t sa = tex.hasAlpha ? channel(sp, tex.aShift) : 255u;
-            if (straightCopy) {
-                *out = texIsHeld ? sp
-                                 : (sr << dst.rShift) | (sg << dst.gShift) | (sb << dst.bShift) |
-                                       (dst.hasAlpha ? sa << dst.aShift : 0u);
-                continue;
-            }
-            std::uint32_t modR = k0.r, modG = k0.g, modB = k0.b, modA = k0.a;
-            if (!uniform) {
-                modR = static_cast<std::uint32_t>(mr.q);
-                modG = static_cast<std::uint32_t>(mg.q);
-                modB = static_cast<std::uint32_t>(mb.q);
-                modA = static_cast<std::uint32_t>(ma.q);
-                mr.next();
-                mg.next();
-                mb.next();
-                ma.next();
-            }
-            if (modulateColour) {
-                sr = sr * modR / 255u;
-                sg = sg * modG / 255u;
-                sb = sb * modB / 255u;
-            }
-            if (modulateAlpha) sa = sa * modA / 255u;
-            const std::uint32_t dp = *out;
-            std::uint32_t dr = channel(dp, dst.rShift), dg = channel(dp, dst.gShift), db = channel(dp, dst.bShift);
-            std::uint32_t da = dst.hasAlpha ? channel(dp, dst.aShift) : 255u;
-            if (blend != RasterBlend::Copy && sa < 255u) {
-                sr = sr * sa / 255u;
-                sg = sg * sa / 255u;
-                sb = sb * sa / 255u;
-            }
-            switch (blend) {
-                case RasterBlend::Copy:
-                    dr = sr;
-                    dg = sg;
-                    db = sb;
-                    da = sa;
-                    break;
-                case RasterBlend::Blend:
-                    dr = sr + (255u - sa) * dr / 255u;
-                    dg = sg + (255u - sa) * dg / 255u;
-                    db = sb + (255u - sa) * db / 255u;
-                    da = sa + (255u - sa) * da / 255u;
-                    break;
-                case RasterBlend::Add:
-                    dr = std::min(sr + dr, 255u);
-                    dg = std::min(sg + dg, 255u);
-                    db = std::min(sb + db, 255u);
-                    break;
-            }
-            *out = (dr << dst.rShift) | (dg << dst.gShift) | (db << dst.bShift) |
-                   (dst.hasAlpha ? da << dst.aShift : 0u);
-        }
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch) + bx0 +
+            lo;
+        const int count = hi - lo + 1;
+        if (straightCopy && tex.format == heldFormat)
+            span.draw<Mode::Raw>(out, count);
+        else if (straightCopy)
+            span.draw<Mode::Convert>(out, count);
+        else if (uniform)
+            span.draw<Mode::Uniform>(out, count, blend);
+        else
+            span.draw<Mode::Shaded>(out, count, blend);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAtlas.h"
@@ -171,6 +172,13 @@ void SkeletonAnimation::clearTracks() {
 }
 
 void SkeletonAnimation::update(float dt) {
+    dt += heldTime_;
+    heldTime_ = 0.f;
+    if (poseEvery_ > 1 &&
+        Director::getInstance()->getTotalFrames() % static_cast<std::uint64_t>(poseEvery_) != 0) {
+        heldTime_ = dt;
+        return;
+    }
     double step = std::max(0.0, static_cast<double>(dt) * timeScale_);
     // No handler runs while tracks advance, so the vector stays put.
     for (Track& track : tracks_) advanceTrack(track, step);

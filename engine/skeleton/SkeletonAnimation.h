@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -64,6 +65,12 @@ public:
     // Multiplies the time of every track; entries have their own scale too.
     void setTimeScale(float s) { timeScale_ = s; }
     float getTimeScale() const { return timeScale_; }
+    // Poses the skeleton only on every n-th frame of the director (every
+    // skeleton asking the same n on the same frames), the frames between
+    // played at once: a slow decorative loop looks the same at half the rate,
+    // and a frame where nothing else moves then changes no pixel and is not
+    // drawn at all. 1, the default, poses every frame.
+    void setPoseEvery(int frames) { poseEvery_ = std::max(1, frames); }
 
     void setStartListener(Listener l) { startListener_ = std::move(l); }
     void setEndListener(Listener l) { endListener_ = std::move(l); }
@@ -109,6 +116,8 @@ private:
     SkeletonPose pose_;
     bool poseDirty_ = true;
     std::vector<Track> tracks_;
+    int poseEvery_ = 1;
+    float heldTime_ = 0.f;  // frames' time not yet played, while posing every few frames
     float timeScale_ = 1.f;
 
     Listener startListener_, endListener_, completeListener_;

@@ -28,6 +28,11 @@ public:
         return state == MIAO_SPINE_AIM2 || state == MIAO_SPINE_BAOQI2 || state == MIAO_SPINE_DIE2 ||
                state == MIAO_SPINE_WIN;
     }
+    // Standing about and the held loops: slow enough to pose at the
+    // decorations' rate.
+    static bool isAtRest(MIAO_SPINE_TYPE state) {
+        return loops(state) || state == MIAO_SPINE_STAND || state == MIAO_SPINE_STAND2;
+    }
     // The state that follows when the animation of `finished` completes;
     // the same state for the looping ones. Standing goes on standing, and
     // draw (a random number) picks the livelier stand 3 times in 10.

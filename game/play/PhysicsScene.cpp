@@ -32,6 +32,7 @@
 #include "game/data/GameData.h"
 #include "game/data/Tools.h"
 #include "game/map/MapLayer.h"
+#include "game/play/Decorations.h"
 #include "game/play/KeyboardAim.h"
 #include "game/play/PlayScene.h"
 
@@ -160,6 +161,7 @@ bool PhysicsScene::init(PhysicsWorld* world) {
             SkeletonAnimation::createWithFiles("spine/skeleton.json", "spine/skeleton.atlas", 1.f)) {
         sling->setPosition(240.f, 115.f);
         sling->setAnimation(0, "animation", true);
+        sling->setPoseEvery(kDecorationPoseEvery);
         addChild(sling, 1);
     }
     buildSlingshot();

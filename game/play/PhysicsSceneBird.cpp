@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "game/data/GameData.h"
 #include "game/data/Tools.h"
+#include "game/play/Decorations.h"
 #include "game/play/PhysicsScene.h"
 
 using namespace quill;
@@ -59,6 +60,8 @@ void PhysicsScene::setNiaoSpineType(MIAO_SPINE_TYPE state) {
     unschedule(kStandInKey);
     const bool loops = LauncherBird::loops(state);
     birdEntry_ = bird_ ? bird_->setAnimation(kBirdTrack, LauncherBird::animationName(state), loops) : nullptr;
+    // Standing about it is a decoration; a jump or a shot moves every frame.
+    if (bird_) bird_->setPoseEvery(LauncherBird::isAtRest(state) ? kDecorationPoseEvery : 1);
     if (!birdEntry_ && !loops)
         scheduleOnce([this, state](float) { birdAnimationDone(state); }, kStandInSeconds, kStandInKey);
 }

@@ -13,6 +13,7 @@
 #include "game/app/LotuseedCallJava.h"
 #include "game/app/MusicHelper.h"
 #include "game/app/SceneManage.h"
+#include "game/play/Decorations.h"
 #include "game/play/PhysicsScene.h"
 #include "game/playui/TransparentLayer.h"
 #include "game/playui/UIGameDialogLayer.h"
@@ -73,6 +74,7 @@ Ref<SkeletonAnimation> figure(const char* name, float scale, const char* animati
     if (!s) return nullptr;  // logged; the HUD works without its decorations
     s->setAnimation(0, animation, true);
     s->setTimeScale(timeScale);
+    s->setPoseEvery(kDecorationPoseEvery);
     return s;
 }
 

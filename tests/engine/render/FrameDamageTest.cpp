@@ -114,27 +114,47 @@ struct Picture {
     float width = 20.f, height = 14.f, turn = 0.f;
     Color4B colour{255, 255, 255, 255};
     BlendMode blend = BlendMode::Normal;
+    // Drawn in one call with the picture before, as a skeleton's parts are,
+    // when both have the same texture and blend.
+    bool joinPrevious = false;
 };
 
 void draw(Renderer& r, const std::vector<Picture>& frame, Texture* pattern, Texture* opaque, Color4B clear) {
     r.beginFrame(clear, {static_cast<float>(kW), static_cast<float>(kH)});
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    Texture* callTexture = nullptr;
+    BlendMode callBlend = BlendMode::Normal;
+    auto submit = [&] {
+        if (!idx.empty())
+            r.drawTriangles(callTexture, v.data(), static_cast<int>(v.size()), idx.data(),
+                            static_cast<int>(idx.size()), callBlend);
+        v.clear();
+        idx.clear();
+    };
     for (const Picture& p : frame) {
+        Texture* t = p.texture == 1 ? pattern : p.texture == 2 ? opaque : nullptr;
+        if (!(p.joinPrevious && t && t == callTexture && p.blend == callBlend)) submit();
+        callTexture = t;
+        callBlend = p.blend;
         float c = std::cos(p.turn), s = std::sin(p.turn);
         auto corner = [&](float dx, float dy) { return p.centre + Vec2{dx * c - dy * s, dx * s + dy * c}; };
         float hw = p.width / 2.f, hh = p.height / 2.f;
-        Vertex v[4] = {{corner(-hw, -hh), p.colour, {0.f, 1.f}},
-                       {corner(hw, -hh), p.colour, {1.f, 1.f}},
-                       {corner(hw, hh), p.colour, {1.f, 0.f}},
-                       {corner(-hw, hh), p.colour, {0.f, 0.f}}};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        Texture* t = p.texture == 1 ? pattern : p.texture == 2 ? opaque : nullptr;
+        const int base = static_cast<int>(v.size());
+        v.insert(v.end(), {{corner(-hw, -hh), p.colour, {0.f, 1.f}},
+                           {corner(hw, -hh), p.colour, {1.f, 1.f}},
+                           {corner(hw, hh), p.colour, {1.f, 0.f}},
+                           {corner(-hw, hh), p.colour, {0.f, 0.f}}});
         if (!t) {
             // A triangle, not a rectangle: rasterised, never blitted.
-            r.drawTriangles(nullptr, v, 3, idx, 3, p.blend);
+            v.pop_back();
+            idx.insert(idx.end(), {base, base + 1, base + 2});
+            submit();
         } else {
-            r.drawTriangles(t, v, 4, idx, 6, p.blend);
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
+    submit();
     r.endFrame();
 }
 
@@ -185,6 +205,7 @@ TEST(FrameDamage, redrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything)
         p.colour = {255, static_cast<std::uint8_t>(128 + unit(rng) * 127), 255,
                     static_cast<std::uint8_t>(unit(rng) < 0.3f ? 140 : 255)};
         if (unit(rng) < 0.25f) p.blend = BlendMode::Additive;
+        p.joinPrevious = unit(rng) < 0.5f;
         return p;
     };
     std::vector<Picture> frame;

@@ -24,8 +24,9 @@ void paint(SDL_Surface* s, unsigned seed) {
     std::mt19937 rng(seed);
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
-            Uint32 p = SDL_MapRGBA(s->format, static_cast<Uint8>(x * 9 + y), static_cast<Uint8>(y * 5),
-                                   static_cast<Uint8>(rng()), static_cast<Uint8>(rng() % 4 == 0 ? 255 : rng()));
+            Uint32 p =
+                SDL_MapRGBA(s->format, static_cast<Uint8>(x * 9 + y), static_cast<Uint8>(y * 5),
+                            static_cast<Uint8>(rng()), static_cast<Uint8>(rng() % 4 == 0 ? 255 : rng()));
             std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x, &p, 4);
         }
 }
@@ -61,7 +62,8 @@ TEST(TriangleRaster, drawsExactlyThePixelsSdlDraws) {
         void* texels = nullptr;
         int pitch = 0;
         ASSERT_EQ(SDL_LockTexture(texture, nullptr, &texels, &pitch), 0);
-        SDL_Surface* texSurface = SDL_CreateRGBSurfaceWithFormatFrom(texels, texW, texH, 32, pitch, c.textureFormat);
+        SDL_Surface* texSurface =
+            SDL_CreateRGBSurfaceWithFormatFrom(texels, texW, texH, 32, pitch, c.textureFormat);
         paint(texSurface, 3);
         PixelPlane tex, target;
         ASSERT_TRUE(tex.describe(c.textureFormat, texels, pitch, texW, texH));
@@ -71,7 +73,8 @@ TEST(TriangleRaster, drawsExactlyThePixelsSdlDraws) {
         for (int t = 0; t < 400; ++t) {
             SCOPED_TRACE("triangle " + std::to_string(t));
             paint(sdlTarget, 100 + t);
-            std::memcpy(ourTarget->pixels, sdlTarget->pixels, static_cast<std::size_t>(kH) * sdlTarget->pitch);
+            std::memcpy(ourTarget->pixels, sdlTarget->pixels,
+                        static_cast<std::size_t>(kH) * sdlTarget->pitch);
             // Some big, some thin, some partly off the target; fractional
             // and negative corners; corners of one colour and of three.
             RasterCorner k[3];
@@ -114,7 +117,8 @@ TEST(TriangleRaster, drawsExactlyThePixelsSdlDraws) {
                 uv[2 * i + 1] = k[i].v;
                 colours[i] = {k[i].colour.r, k[i].colour.g, k[i].colour.b, k[i].colour.a};
             }
-            ASSERT_EQ(SDL_RenderGeometryRaw(renderer, texture, xy, 8, colours, 4, uv, 8, 3, nullptr, 0, 0), 0);
+            ASSERT_EQ(SDL_RenderGeometryRaw(renderer, texture, xy, 8, colours, 4, uv, 8, 3, nullptr, 0, 0),
+                      0);
             SDL_RenderFlush(renderer);
             ASSERT_TRUE(drawTexturedTriangle(tex, c.textureFormat, target, clip, k[0], k[1], k[2], ours[b]));
 

@@ -116,6 +116,31 @@ TEST_F(SkeletonTest, aLoopingTwoSecondAnimationCompletesAtTwoAndFourSeconds) {
     EXPECT_EQ(events, (Events{"start fly 0 @0", "complete fly 0 @120", "complete fly 0 @240"}));
 }
 
+TEST_F(SkeletonTest, posedEveryOtherFrameItHoldsBetweenAndLosesNoTime) {
+    Ref<SkeletonAnimation> a = addBird(), b = addBird();
+    a->setAnimation(0, "fly", true);
+    b->setAnimation(0, "fly", true);
+    a->setPoseEvery(2);
+    b->setPoseEvery(2);
+    run(1);
+    // Both hold or both move on any frame, so a frame where only they would
+    // move changes nothing.
+    int held = 0, moved = 0;
+    for (int f = 0; f < 20; ++f) {
+        double beforeA = a->getCurrent(0)->getTrackTime(), beforeB = b->getCurrent(0)->getTrackTime();
+        run(1);
+        bool aMoved = a->getCurrent(0)->getTrackTime() != beforeA;
+        EXPECT_EQ(aMoved, b->getCurrent(0)->getTrackTime() != beforeB);
+        (aMoved ? moved : held) += 1;
+    }
+    EXPECT_EQ(held, 10);
+    EXPECT_EQ(moved, 10);
+    // Back to every frame, the held time is played too: nothing is lost.
+    a->setPoseEvery(1);
+    run(2);
+    EXPECT_NEAR(a->getCurrent(0)->getTrackTime(), 23.0 / 60.0, 1e-5);
+}
+
 TEST_F(SkeletonTest, anAddedAnimationStartsWhenTheCurrentOneEnds) {
     Ref<SkeletonAnimation> bird = addBird();
     listen(bird);
