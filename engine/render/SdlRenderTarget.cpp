@@ -361,6 +361,26 @@ void SdlRenderTarget::closeItem(Item item, const Texture* texture, BlendMode ble
                                                             (texture && texture->isSmooth() ? 1 : 0));
     const int* idx = indices_.data() + item.firstIndex;
     hashRuns(idx, item.indexCount, item.firstVertex, head, texture);
+    if (item.blend == SDL_BLENDMODE_NONE && texture && isSoftware() && item.indexCount == 6) {
+        // An opaque picture SDL blits as a rectangle writes every pixel of
+        // the rectangle it works out (it truncates): what is under it there
+        // need not be cleared first.
+        const float* all = xy_.data();
+        const Color4B* colour = colours_.data();
+        if (sdlBlitsAsRectangle(all, colour, idx, idx + 3)) {
+            float x0 = all[2 * idx[0]], y0 = all[2 * idx[0] + 1], x1 = x0, y1 = y0;
+            for (int k = 1; k < 6; ++k) {
+                x0 = std::min(x0, all[2 * idx[k]]);
+                x1 = std::max(x1, all[2 * idx[k]]);
+                y0 = std::min(y0, all[2 * idx[k] + 1]);
+                y1 = std::max(y1, all[2 * idx[k] + 1]);
+            }
+            const int left = static_cast<int>(x0), top = static_cast<int>(y0);
+            item.covers =
+                PixelBox{left, top, left + static_cast<int>(x1 - x0), top + static_cast<int>(y1 - y0)}
+                    .clippedTo(pixelsWide_, pixelsHigh_);
+        }
+    }
     items_.push_back(item);
     drawn_.push_back(box);
     if (!inFrame_) {
@@ -489,6 +509,14 @@ bool SdlRenderTarget::resplitRectangle(const Vertex* v, const int* two, int out[
     int split[6] = {r, shared[0], s, r, s, shared[1]};
     for (int i = 0; i < 6; ++i) out[i] = split[i];
     return true;
+}
+
+bool SdlRenderTarget::firstDrawCovers(const PixelBox& r) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (drawn_[i].intersects(r))
+            return items_[i].covers.x0 <= r.x0 && items_[i].covers.y0 <= r.y0 &&
+                   items_[i].covers.x1 >= r.x1 && items_[i].covers.y1 >= r.y1;
+    return false;
 }
 
 void SdlRenderTarget::growOverScaledBlits(std::vector<PixelBox>& damage) const {
@@ -687,9 +715,11 @@ void SdlRenderTarget::endFrame() {
             for (const PixelBox& r : lastDamage_) {
                 SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
                 SDL_RenderSetClipRect(renderer_, &clip);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-                SDL_RenderFillRect(renderer_, &clip);
+                if (!firstDrawCovers(r)) {
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+                    SDL_RenderFillRect(renderer_, &clip);
+                }
                 drawItems(0, items_.size(), &r);
             }
             if (changed) SDL_RenderSetClipRect(renderer_, nullptr);

@@ -108,6 +108,7 @@ private:
         int blend = 0;               // an SDL_BlendMode
         int firstVertex = 0, vertexCount = 0;
         int firstIndex = 0, indexCount = 0;
+        PixelBox covers;  // pixels an opaque copy surely writes (none for most)
     };
 
     void pushVertex(const Vertex& v);
@@ -132,6 +133,9 @@ private:
     // our own rasteriser instead; false when it left the batch to SDL.
     bool submitWithOwnTriangles(std::size_t from, std::size_t to, const int* indices, int indexCount,
                                 const PixelBox* within);
+    // Whether the first item drawn in r writes every pixel of it, so that r
+    // need not be cleared first (a backdrop).
+    bool firstDrawCovers(const PixelBox& r) const;
     // Grows the damage until no scaled blit straddles its edge.
     void growOverScaledBlits(std::vector<PixelBox>& damage) const;
     void clearTarget();

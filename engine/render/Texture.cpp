@@ -140,7 +140,7 @@ bool everyPixelOpaque(const SDL_Surface* s) {
 // (the same values in another byte order: nothing is lost).
 // streamed tells whether the pixels went straight into a software
 // renderer's texture, which then holds them in full.
-SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba, bool& streamed) {
+SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba, bool opaque, bool& streamed) {
     streamed = false;
     SDL_RendererInfo info;
     SDL_Window* window = SDL_RenderGetWindow(renderer);
@@ -149,9 +149,12 @@ SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba, bool& streamed
     if (!software || (target != SDL_PIXELFORMAT_RGB888 && target != SDL_PIXELFORMAT_ARGB8888))
         return SDL_CreateTextureFromSurface(renderer, rgba);
     // Converted straight into the texture's memory: a second copy of a big
-    // atlas, even for a moment, would raise the game's peak memory.
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
+    // atlas, even for a moment, would raise the game's peak memory. An
+    // opaque picture (a backdrop) takes the window's own format, which SDL
+    // copies row by row instead of pixel by pixel.
+    const Uint32 format = opaque && target == SDL_PIXELFORMAT_RGB888 ? Uint32{SDL_PIXELFORMAT_RGB888}
+                                                                     : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
     void* pixels = nullptr;
     int pitch = 0;
     if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
@@ -159,7 +162,7 @@ SDL_Texture* uploadFor(SDL_Renderer* renderer, SDL_Surface* rgba, bool& streamed
         return SDL_CreateTextureFromSurface(renderer, rgba);
     }
     int converted = SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch,
-                                      SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+                                      format, pixels, pitch);
     SDL_UnlockTexture(t);
     if (converted != 0) {
         SDL_DestroyTexture(t);
@@ -305,7 +308,7 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
         // What is uploaded is what is drawn, so this is when opacity is settled.
         opaque_ = everyPixelOpaque(surface_);
         bool streamed = false;
-        t = uploadFor(renderer, surface_, streamed);
+        t = uploadFor(renderer, surface_, opaque_, streamed);
         if (t) {
             SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             if (streamed && fromFile_) {
