@@ -126,6 +126,20 @@ struct Channels {
     bool alpha;
 };
 
+// Channel positions known only when drawing: any pair of 32-bit formats.
+struct AnyFormats {
+    Channels from, to;
+};
+
+// The pairs the game draws every frame, with shifts the compiler can fold:
+// pictures in ARGB into a window's XRGB, or into the off-screen RGBA.
+struct ArgbToXrgb {
+    static constexpr Channels from{16, 8, 0, 24, true}, to{16, 8, 0, 24, false};
+};
+struct ArgbToRgba {
+    static constexpr Channels from{16, 8, 0, 24, true}, to{0, 8, 16, 24, true};
+};
+
 enum class Mode { Raw, Convert, Uniform, Shaded };
 
 // One row's run of covered pixels: texels stepped along by exact quotients,
@@ -133,20 +147,19 @@ enum class Mode { Raw, Convert, Uniform, Shaded };
 struct Span {
     const std::uint8_t* tex = nullptr;
     int texPitch = 0;
-    Channels from{}, to{};
     bool modulateColour = false, modulateAlpha = false;
     Color4B colour;
-    long long area = 1;
     SteppedQuotient u, v, channels[4];
 
-    template <Mode M>
-    void draw(std::uint32_t* out, int count, RasterBlend blend = RasterBlend::Copy) {
+    template <Mode M, RasterBlend B, class Formats>
+    void draw(std::uint32_t* out, int count, const Formats& formats) {
         // Held in locals: the pixel stores may alias the members.
         SteppedQuotient su = u, sv = v;
-        SteppedQuotient ch[4] = {channels[0], channels[1], channels[2], channels[3]};
+        SteppedQuotient ch[4];
+        if constexpr (M == Mode::Shaded) std::copy(channels, channels + 4, ch);
         const std::uint8_t* const texels = tex;
         const int pitch = texPitch;
-        const Channels f = from, t = to;
+        const Channels f = formats.from, t = formats.to;
         const bool modColour = modulateColour, modAlpha = modulateAlpha;
         std::uint32_t modR = colour.r, modG = colour.g, modB = colour.b, modA = colour.a;
         for (int i = 0; i < count; ++i, ++out) {
@@ -177,24 +190,24 @@ struct Span {
                 sb = sb * modB / 255u;
             }
             if (modAlpha) sa = sa * modA / 255u;
+            if constexpr (B == RasterBlend::Copy) {
+                *out = (sr << t.r) | (sg << t.g) | (sb << t.b) | (t.alpha ? sa << t.a : 0u);
+                continue;
+            }
+            // SDL weights only the translucent ones; at 255 it changes nothing,
+            // and skipping it would be a branch the picture decides.
+            sr = sr * sa / 255u;
+            sg = sg * sa / 255u;
+            sb = sb * sa / 255u;
             const std::uint32_t dp = *out;
             std::uint32_t dr = channel(dp, t.r), dg = channel(dp, t.g), db = channel(dp, t.b);
             std::uint32_t da = t.alpha ? channel(dp, t.a) : 255u;
-            if (blend != RasterBlend::Copy && sa < 255u) {
-                sr = sr * sa / 255u;
-                sg = sg * sa / 255u;
-                sb = sb * sa / 255u;
-            }
-            if (blend == RasterBlend::Copy) {
-                dr = sr;
-                dg = sg;
-                db = sb;
-                da = sa;
-            } else if (blend == RasterBlend::Blend) {
-                dr = sr + (255u - sa) * dr / 255u;
-                dg = sg + (255u - sa) * dg / 255u;
-                db = sb + (255u - sa) * db / 255u;
-                da = sa + (255u - sa) * da / 255u;
+            if constexpr (B == RasterBlend::Blend) {
+                const std::uint32_t keep = 255u - sa;
+                dr = sr + keep * dr / 255u;
+                dg = sg + keep * dg / 255u;
+                db = sb + keep * db / 255u;
+                da = sa + keep * da / 255u;
             } else {
                 dr = std::min(sr + dr, 255u);
                 dg = std::min(sg + dg, 255u);
@@ -202,6 +215,34 @@ struct Span {
             }
             *out = (dr << t.r) | (dg << t.g) | (db << t.b) | (t.alpha ? da << t.a : 0u);
         }
+    }
+
+    template <Mode M, class Formats>
+    void draw(std::uint32_t* out, int count, RasterBlend blend, const Formats& formats) {
+        switch (blend) {
+            case RasterBlend::Copy:
+                draw<M, RasterBlend::Copy>(out, count, formats);
+                break;
+            case RasterBlend::Blend:
+                draw<M, RasterBlend::Blend>(out, count, formats);
+                break;
+            case RasterBlend::Add:
+                draw<M, RasterBlend::Add>(out, count, formats);
+                break;
+        }
+    }
+
+    template <class Formats>
+    void draw(std::uint32_t* out, int count, bool straightCopy, bool texIsHeld, bool uniform,
+              RasterBlend blend, const Formats& formats) {
+        if (straightCopy && texIsHeld)
+            draw<Mode::Raw, RasterBlend::Copy>(out, count, formats);
+        else if (straightCopy)
+            draw<Mode::Convert, RasterBlend::Copy>(out, count, formats);
+        else if (uniform)
+            draw<Mode::Uniform>(out, count, blend, formats);
+        else
+            draw<Mode::Shaded>(out, count, blend, formats);
     }
 };
 
@@ -287,12 +328,15 @@ bool drawTexturedTriangle(const PixelPlane& tex, std::uint32_t heldFormat, const
     Span span;
     span.tex = tex.pixels;
     span.texPitch = tex.pitch;
-    span.from = {tex.rShift, tex.gShift, tex.bShift, tex.aShift, tex.hasAlpha};
-    span.to = {dst.rShift, dst.gShift, dst.bShift, dst.aShift, dst.hasAlpha};
+    const AnyFormats anyFormats{{tex.rShift, tex.gShift, tex.bShift, tex.aShift, tex.hasAlpha},
+                                {dst.rShift, dst.gShift, dst.bShift, dst.aShift, dst.hasAlpha}};
+    const bool argbTexture = tex.format == SDL_PIXELFORMAT_ARGB8888;
+    const bool toXrgb = argbTexture && dst.format == SDL_PIXELFORMAT_RGB888;
+    const bool toRgba = argbTexture && dst.format == SDL_PIXELFORMAT_ABGR8888;
+    const bool texIsHeld = tex.format == heldFormat;
     span.modulateColour = modulateColour;
     span.modulateAlpha = modulateAlpha;
     span.colour = k0;
-    span.area = area;
     const long long du = ex[0] * su[0] + ex[1] * su[1], dv = ex[0] * sv[0] + ex[1] * sv[1];
     auto channelStep = [&](std::uint8_t a, std::uint8_t b, std::uint8_t cc) {
         return ex[0] * a + ex[1] * b + ex[2] * cc;
@@ -323,14 +367,12 @@ bool drawTexturedTriangle(const PixelPlane& tex, std::uint32_t heldFormat, const
             reinterpret_cast<std::uint32_t*>(dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch) + bx0 +
             lo;
         const int count = hi - lo + 1;
-        if (straightCopy && tex.format == heldFormat)
-            span.draw<Mode::Raw>(out, count);
-        else if (straightCopy)
-            span.draw<Mode::Convert>(out, count);
-        else if (uniform)
-            span.draw<Mode::Uniform>(out, count, blend);
+        if (toXrgb)
+            span.draw(out, count, straightCopy, texIsHeld, uniform, blend, ArgbToXrgb{});
+        else if (toRgba)
+            span.draw(out, count, straightCopy, texIsHeld, uniform, blend, ArgbToRgba{});
         else
-            span.draw<Mode::Shaded>(out, count, blend);
+            span.draw(out, count, straightCopy, texIsHeld, uniform, blend, anyFormats);
     }
     return true;
 }
