@@ -1,7 +1,7 @@
 #include "engine/render/FrameDamage.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 namespace quill {
 
@@ -94,16 +94,18 @@ PixelBox PixelBox::clippedTo(int width, int height) const {
 
 std::vector<PixelBox> damageBetween(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& now,
                                     int width, int height) {
-    // Where each hash sits in the last frame, and how far matching got in that list.
-    struct Places {
-        std::vector<int> at;
-        std::size_t next = 0;
-    };
-    std::unordered_map<std::uint64_t, Places> places;
-    places.reserve(before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) places[before[i].hash].at.push_back(static_cast<int>(i));
+    // The last frame's items sorted by hash (then place), so each hash's
+    // places are a run; how far matching got in each run is kept at the
+    // run's start. Kept between calls: a frame then allocates nothing here.
+    thread_local std::vector<std::pair<std::uint64_t, int>> places;
+    thread_local std::vector<int> progress;
+    thread_local std::vector<char> kept;
+    places.clear();
+    for (std::size_t i = 0; i < before.size(); ++i) places.emplace_back(before[i].hash, static_cast<int>(i));
+    std::sort(places.begin(), places.end());
+    progress.assign(places.size(), 0);
+    kept.assign(before.size(), 0);
 
-    std::vector<bool> kept(before.size(), false);
     std::vector<PixelBox> rects;
     auto damage = [&](const PixelBox& box) {
         PixelBox inside = box.clippedTo(width, height);
@@ -111,16 +113,19 @@ std::vector<PixelBox> damageBetween(const std::vector<DrawnItem>& before, const 
     };
     int cursor = 0;
     for (const DrawnItem& item : now) {
-        auto found = places.find(item.hash);
-        if (found != places.end()) {
-            Places& p = found->second;
-            while (p.next < p.at.size() && p.at[p.next] < cursor) ++p.next;
-            if (p.next < p.at.size()) {
-                kept[static_cast<std::size_t>(p.at[p.next])] = true;
-                cursor = p.at[p.next] + 1;
-                ++p.next;
+        auto run =
+            std::lower_bound(places.begin(), places.end(), std::pair<std::uint64_t, int>{item.hash, -1});
+        if (run != places.end() && run->first == item.hash) {
+            const std::size_t start = static_cast<std::size_t>(run - places.begin());
+            std::size_t k = start + static_cast<std::size_t>(progress[start]);
+            while (k < places.size() && places[k].first == item.hash && places[k].second < cursor) ++k;
+            if (k < places.size() && places[k].first == item.hash) {
+                kept[static_cast<std::size_t>(places[k].second)] = 1;
+                cursor = places[k].second + 1;
+                progress[start] = static_cast<int>(k - start + 1);
                 continue;
             }
+            progress[start] = static_cast<int>(k - start);
         }
         damage(item.box);
     }
