@@ -282,6 +282,13 @@ void SdlRenderTarget::drawTriangles(Texture* texture, const Vertex* vertices, in
     closeItem(item, texture, blend);
 }
 
+PixelBox SdlRenderTarget::touchedPixels(float minX, float minY, float maxX, float maxY) const {
+    // A pixel wider on each side for SDL's rounding of blit rectangles.
+    return PixelBox{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                    static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1}
+        .clippedTo(pixelsWide_, pixelsHigh_);
+}
+
 void SdlRenderTarget::hashRuns(const int* idx, int indexCount, int firstVertex, std::uint64_t head,
                                const Texture* texture) {
     const bool blitsScaled = texture && isSoftware();
@@ -310,11 +317,7 @@ void SdlRenderTarget::hashRuns(const int* idx, int indexCount, int firstVertex, 
             h = mix(mix(mix(mix(h, bitsOf(x, y)), bitsOf(uv_[2 * k], uv_[2 * k + 1])), c),
                     static_cast<std::uint64_t>(k - firstVertex));
         }
-        // A pixel wider on each side for SDL's rounding of blit rectangles.
-        DrawnItem run{h,
-                      PixelBox{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
-                               static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1}
-                          .clippedTo(pixelsWide_, pixelsHigh_)};
+        DrawnItem run{h, touchedPixels(minX, minY, maxX, maxY)};
         if (!run.box.isEmpty()) {
             runs_.push_back(run);
             if (blitsScaled && mayBlitScaled(xy_.data(), uv_.data(), idx + start, end - start,
@@ -329,8 +332,6 @@ void SdlRenderTarget::hashRuns(const int* idx, int indexCount, int firstVertex, 
 void SdlRenderTarget::closeItem(Item item, const Texture* texture, BlendMode blend) {
     item.vertexCount = static_cast<int>(xy_.size() / 2) - item.firstVertex;
     item.indexCount = static_cast<int>(indices_.size()) - item.firstIndex;
-    // The pixels it may touch: the vertices' bounds, a pixel wider on each
-    // side for SDL's rounding of blit rectangles.
     const float* xy = xy_.data() + 2 * item.firstVertex;
     float minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
     for (int i = 1; i < item.vertexCount; ++i) {
@@ -339,10 +340,7 @@ void SdlRenderTarget::closeItem(Item item, const Texture* texture, BlendMode ble
         minY = std::min(minY, xy[2 * i + 1]);
         maxY = std::max(maxY, xy[2 * i + 1]);
     }
-    const PixelBox box =
-        PixelBox{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
-                 static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1}
-            .clippedTo(pixelsWide_, pixelsHigh_);
+    const PixelBox box = touchedPixels(minX, minY, maxX, maxY);
     if (box.isEmpty() || item.indexCount == 0) {
         xy_.resize(2 * static_cast<std::size_t>(item.firstVertex));
         colours_.resize(static_cast<std::size_t>(item.firstVertex));
@@ -361,25 +359,15 @@ void SdlRenderTarget::closeItem(Item item, const Texture* texture, BlendMode ble
                                                             (texture && texture->isSmooth() ? 1 : 0));
     const int* idx = indices_.data() + item.firstIndex;
     hashRuns(idx, item.indexCount, item.firstVertex, head, texture);
-    if (item.blend == SDL_BLENDMODE_NONE && texture && isSoftware() && item.indexCount == 6) {
+    if (item.blend == SDL_BLENDMODE_NONE && texture && isSoftware() && item.vertexCount == 4 &&
+        item.indexCount == 6 && sdlBlitsAsRectangle(xy_.data(), colours_.data(), idx, idx + 3)) {
         // An opaque picture SDL blits as a rectangle writes every pixel of
-        // the rectangle it works out (it truncates): what is under it there
-        // need not be cleared first.
-        const float* all = xy_.data();
-        const Color4B* colour = colours_.data();
-        if (sdlBlitsAsRectangle(all, colour, idx, idx + 3)) {
-            float x0 = all[2 * idx[0]], y0 = all[2 * idx[0] + 1], x1 = x0, y1 = y0;
-            for (int k = 1; k < 6; ++k) {
-                x0 = std::min(x0, all[2 * idx[k]]);
-                x1 = std::max(x1, all[2 * idx[k]]);
-                y0 = std::min(y0, all[2 * idx[k] + 1]);
-                y1 = std::max(y1, all[2 * idx[k] + 1]);
-            }
-            const int left = static_cast<int>(x0), top = static_cast<int>(y0);
-            item.covers =
-                PixelBox{left, top, left + static_cast<int>(x1 - x0), top + static_cast<int>(y1 - y0)}
-                    .clippedTo(pixelsWide_, pixelsHigh_);
-        }
+        // the rectangle it works out from the corners (it truncates): what
+        // is under it there need not be cleared first.
+        const int left = static_cast<int>(minX), top = static_cast<int>(minY);
+        item.covers =
+            PixelBox{left, top, left + static_cast<int>(maxX - minX), top + static_cast<int>(maxY - minY)}
+                .clippedTo(pixelsWide_, pixelsHigh_);
     }
     items_.push_back(item);
     drawn_.push_back(box);
@@ -577,10 +565,15 @@ void SdlRenderTarget::submit(std::size_t from, std::size_t to, const PixelBox* w
     if (first.texture && ownTriangles_ && isSoftware() &&
         submitWithOwnTriangles(from, to, indices, indexCount, within))
         return;
-    if (SDL_RenderGeometryRaw(renderer_, first.texture, xy_.data() + 2 * base, 2 * sizeof(float),
+    geometryToSdl(first.texture, base, n, indices, indexCount);
+}
+
+void SdlRenderTarget::geometryToSdl(SDL_Texture* texture, int base, int vertexCount, const int* indices,
+                                    int indexCount) {
+    if (SDL_RenderGeometryRaw(renderer_, texture, xy_.data() + 2 * base, 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(colours_.data() + base), sizeof(SDL_Color),
-                              first.texture ? uv_.data() + 2 * base : nullptr, 2 * sizeof(float), n, indices,
-                              indexCount, sizeof(int)) != 0) {
+                              texture ? uv_.data() + 2 * base : nullptr, 2 * sizeof(float), vertexCount,
+                              indices, indexCount, sizeof(int)) != 0) {
         if (!loggedGeometryError_) log("renderer: geometry rejected: %s", SDL_GetError());
         loggedGeometryError_ = true;
     }
@@ -616,7 +609,8 @@ bool SdlRenderTarget::submitWithOwnTriangles(std::size_t from, std::size_t to, c
     // each one that makes a rectangle with the one before it.
     std::vector<int>& singles = batchSingles_;
     singles.clear();
-    for (int t = 0, prev = -1; t + 3 <= indexCount; t += 3) {
+    int prev = -1;
+    for (int t = 0; t + 3 <= indexCount; t += 3) {
         if (prev < 0) {
             prev = t;
         } else if (sdlBlitsAsRectangle(xy, colours, indices + prev, indices + t)) {
@@ -625,8 +619,8 @@ bool SdlRenderTarget::submitWithOwnTriangles(std::size_t from, std::size_t to, c
             singles.push_back(prev);
             prev = t;
         }
-        if (t + 6 > indexCount && prev >= 0) singles.push_back(prev);
     }
+    if (prev >= 0) singles.push_back(prev);
     if (singles.empty()) return false;  // all blits: nothing to gain
 
     SDL_Surface* target = softwareSurface();
@@ -656,15 +650,7 @@ bool SdlRenderTarget::submitWithOwnTriangles(std::size_t from, std::size_t to, c
     const PixelBox clip = within ? *within : PixelBox{0, 0, dst.width, dst.height};
     std::vector<int>& rects = rectangleIndices_;
     rects.clear();
-    auto handToSdl = [&](const int* idx, int count) {
-        if (SDL_RenderGeometryRaw(renderer_, first.texture, xy, 2 * sizeof(float),
-                                  reinterpret_cast<const SDL_Color*>(colours), sizeof(SDL_Color), uv,
-                                  2 * sizeof(float), n, idx, count, sizeof(int)) != 0 &&
-            !loggedGeometryError_) {
-            log("renderer: geometry rejected: %s", SDL_GetError());
-            loggedGeometryError_ = true;
-        }
-    };
+    auto handToSdl = [&](const int* idx, int count) { geometryToSdl(first.texture, base, n, idx, count); };
     auto corner = [&](int k) {
         return RasterCorner{xy[2 * k], xy[2 * k + 1], uv[2 * k], uv[2 * k + 1], colours[k]};
     };

@@ -129,6 +129,11 @@ private:
     // merging runs of one texture and blend into one SDL call each.
     void drawItems(std::size_t from, std::size_t to, const PixelBox* within);
     void submit(std::size_t from, std::size_t to, const PixelBox* within);
+    // One SDL geometry call over the frame's vertices from base (a rejected
+    // call is logged once).
+    void geometryToSdl(SDL_Texture* texture, int base, int vertexCount, const int* indices, int indexCount);
+    // The pixels a shape with these bounds (target pixels) may touch.
+    PixelBox touchedPixels(float minX, float minY, float maxX, float maxY) const;
     // Draws a batch as SDL would, with the triangles SDL rasterises drawn by
     // our own rasteriser instead; false when it left the batch to SDL.
     bool submitWithOwnTriangles(std::size_t from, std::size_t to, const int* indices, int indexCount,

@@ -8,26 +8,37 @@
 
 namespace quill {
 
+namespace {
+// Where an 8-bit channel sits in a 32-bit pixel; -1 when its mask is not one.
+int shiftOfByte(Uint32 mask) {
+    for (int shift = 0; shift <= 24; shift += 8)
+        if (mask == 0xFFu << shift) return shift;
+    return -1;
+}
+}  // namespace
+
 bool PixelPlane::describe(std::uint32_t sdlFormat, void* data, int rowPitch, int w, int h) {
+    // Asked for every batch drawn: the masks are worked out from the format
+    // number, with no format allocated.
     *this = PixelPlane{};
-    SDL_PixelFormat* f = SDL_AllocFormat(sdlFormat);
-    if (!f) return false;
-    bool eightBit = f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
-                    (f->Amask == 0 || f->Aloss == 0);
-    if (eightBit && data && w > 0 && h > 0) {
-        pixels = static_cast<std::uint8_t*>(data);
-        pitch = rowPitch;
-        width = w;
-        height = h;
-        format = sdlFormat;
-        rShift = f->Rshift;
-        gShift = f->Gshift;
-        bShift = f->Bshift;
-        aShift = f->Ashift;
-        hasAlpha = f->Amask != 0;
-    }
-    SDL_FreeFormat(f);
-    return pixels != nullptr;
+    int bits = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (!data || w <= 0 || h <= 0 || !SDL_PixelFormatEnumToMasks(sdlFormat, &bits, &r, &g, &b, &a) ||
+        SDL_BYTESPERPIXEL(sdlFormat) != 4)
+        return false;
+    const int rs = shiftOfByte(r), gs = shiftOfByte(g), bs = shiftOfByte(b), as = a ? shiftOfByte(a) : 0;
+    if (rs < 0 || gs < 0 || bs < 0 || as < 0) return false;
+    pixels = static_cast<std::uint8_t*>(data);
+    pitch = rowPitch;
+    width = w;
+    height = h;
+    format = sdlFormat;
+    rShift = rs;
+    gShift = gs;
+    bShift = bs;
+    aShift = as;
+    hasAlpha = a != 0;
+    return true;
 }
 
 namespace {
@@ -117,6 +128,11 @@ struct EdgeLimit {
 
 std::uint32_t channel(std::uint32_t pixel, int shift) {
     return (pixel >> shift) & 0xFFu;
+}
+
+// A colour's channel by number: red, green, blue, alpha.
+std::uint8_t component(const Color4B& c, int ch) {
+    return ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a;
 }
 
 // Channel positions of a pixel format, copied out of the planes so that the
@@ -338,31 +354,27 @@ bool drawTexturedTriangle(const PixelPlane& tex, std::uint32_t heldFormat, const
     span.modulateAlpha = modulateAlpha;
     span.colour = k0;
     const long long du = ex[0] * su[0] + ex[1] * su[1], dv = ex[0] * sv[0] + ex[1] * sv[1];
-    auto channelStep = [&](std::uint8_t a, std::uint8_t b, std::uint8_t cc) {
-        return ex[0] * a + ex[1] * b + ex[2] * cc;
+    // A corner-weighted sum of one colour channel: weights w, or the steps of the weights.
+    auto weighted = [&](const long long* w, int ch) {
+        return w[0] * component(k0, ch) + w[1] * component(k1, ch) + w[2] * component(k2, ch);
     };
-    const long long dc[4] = {channelStep(k0.r, k1.r, k2.r), channelStep(k0.g, k1.g, k2.g),
-                             channelStep(k0.b, k1.b, k2.b), channelStep(k0.a, k1.a, k2.a)};
 
     const Divisor byArea(area);
     span.u.prepare(du, byArea);
     span.v.prepare(dv, byArea);
     if (!uniform)
-        for (int ch = 0; ch < 4; ++ch) span.channels[ch].prepare(dc[ch], byArea);
+        for (int ch = 0; ch < 4; ++ch) span.channels[ch].prepare(weighted(ex, ch), byArea);
     const EdgeLimit edges[3] = {EdgeLimit(ex[0]), EdgeLimit(ex[1]), EdgeLimit(ex[2])};
 
     for (int y = by0; y < by1; ++y, row[0] += ey[0], row[1] += ey[1], row[2] += ey[2]) {
         int lo = 0, hi = bx1 - bx0 - 1;
         for (int i = 0; i < 3; ++i) edges[i].narrow(row[i] + bias[i], lo, hi);
         if (lo > hi) continue;
-        const long long w0 = row[0] + ex[0] * lo, w1 = row[1] + ex[1] * lo, w2 = row[2] + ex[2] * lo;
-        span.u.start(w0 * su[0] + w1 * su[1] + s2AreaX, byArea);
-        span.v.start(w0 * sv[0] + w1 * sv[1] + s2AreaY, byArea);
-        if (!uniform) {
-            const std::uint8_t* at[3] = {&k0.r, &k1.r, &k2.r};
-            for (int ch = 0; ch < 4; ++ch)
-                span.channels[ch].start(w0 * at[0][ch] + w1 * at[1][ch] + w2 * at[2][ch], byArea);
-        }
+        const long long w[3] = {row[0] + ex[0] * lo, row[1] + ex[1] * lo, row[2] + ex[2] * lo};
+        span.u.start(w[0] * su[0] + w[1] * su[1] + s2AreaX, byArea);
+        span.v.start(w[0] * sv[0] + w[1] * sv[1] + s2AreaY, byArea);
+        if (!uniform)
+            for (int ch = 0; ch < 4; ++ch) span.channels[ch].start(weighted(w, ch), byArea);
         auto* out =
             reinterpret_cast<std::uint32_t*>(dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch) + bx0 +
             lo;
