@@ -11,18 +11,24 @@
 // foggedInSoftware: the full frame of play: the same with every sixth ball
 // under a fog cover, so the fog's particles drift over the board as well;
 // its difference from the one before is what fog costs.
+// drawnInWindow: the frame drawn as a desktop window without a GPU draws it,
+// into a window's surface by the software renderer (SDL's video driver that
+// shows nothing, so the figure is the drawing alone), with our own
+// rasteriser and blitter (own) and with SDL's alone (sdl).
 //
 // frame_budget_fraction is the frame's time over the 16.7 ms budget of a
 // frame at 60 Hz.
 //
 // A case that cannot set its frame up fails the program: a benchmark that
 // measures nothing is a broken benchmark, not a fast one.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "BenchAssets.h"
@@ -31,6 +37,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneManage.h"
 #include "game/data/GameData.h"
@@ -59,11 +66,47 @@ std::string denseBoard(int fogEvery) {
     return s + "]}]}";
 }
 
-void playFrame(benchmark::State& state, bool drawInSoftware, int fogEvery) {
+enum class Drawing { None, Offscreen, WindowOwn, WindowSdl };
+
+// A hidden 480x800 window of SDL's video driver that shows nothing, for the
+// cases drawn into a window; closed with the case.
+struct DummyWindow {
+    SDL_Window* window = nullptr;
+    explicit DummyWindow(bool wanted) {
+        if (!wanted) return;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            window = SDL_CreateWindow("bench", 0, 0, 480, 800, SDL_WINDOW_HIDDEN);
+    }
+    ~DummyWindow() {
+        if (!window) return;
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+};
+
+std::unique_ptr<Renderer> rendererFor(Drawing drawing, SDL_Window* window) {
+    if (drawing == Drawing::Offscreen) return std::make_unique<OffscreenRenderer>(Size{480.f, 800.f});
+    if (!window) return nullptr;
+    auto r = std::make_unique<SdlRenderer>(window, SdlRenderer::Kind::Software, false);
+    r->setOwnDrawing(drawing == Drawing::WindowOwn);
+    return r;
+}
+
+void playFrame(benchmark::State& state, Drawing drawing, int fogEvery) {
     setLogSink([](const std::string&) {});
     GameData::destroyInstance();
+    const bool inWindow = drawing == Drawing::WindowOwn || drawing == Drawing::WindowSdl;
+    DummyWindow dummy(inWindow);
     HeadlessHarness::Options options;
-    if (drawInSoftware) options.renderer = std::make_unique<OffscreenRenderer>(Size{480.f, 800.f});
+    if (drawing != Drawing::None) {
+        options.renderer = rendererFor(drawing, dummy.window);
+        if (!options.renderer) {
+            bench::fail(state, "no window to draw into");
+            return;
+        }
+    }
     HeadlessHarness h(std::move(options));
     FileUtils* files = FileUtils::getInstance();
     std::vector<std::string> saved = files->getSearchPaths();
@@ -126,9 +169,11 @@ void playFrame(benchmark::State& state, bool drawInSoftware, int fogEvery) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(playFrame, logic, false, 0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(playFrame, drawnInSoftware, true, 0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(playFrame, foggedInSoftware, true, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, logic, Drawing::None, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, drawnInSoftware, Drawing::Offscreen, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, foggedInSoftware, Drawing::Offscreen, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, drawnInWindow_own, Drawing::WindowOwn, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, drawnInWindow_sdl, Drawing::WindowSdl, 0)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return bench::runAll(argc, argv);

@@ -103,7 +103,7 @@ void boardWithParticles(benchmark::State& state) {
     const float bubbleScale = static_cast<float>(state.range(3)) / 100.f;
     offscreen->setScaledCopies(state.range(4) != 0);
     const std::size_t moving = static_cast<std::size_t>(state.range(5));
-    offscreen->setOwnTriangles(state.range(6) != 0);
+    offscreen->setOwnDrawing(state.range(6) != 0);
     for (int i = 0; i < sprites; ++i) {
         Ref<Sprite> s = Sprite::createWithSpriteFrameName("bench/ball" + std::to_string(i % 4) + ".png");
         if (turnBubbles) {

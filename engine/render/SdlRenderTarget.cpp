@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/platform/Log.h"
+#include "engine/render/RectangleBlit.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TriangleRaster.h"
 
@@ -102,7 +103,9 @@ bool mayBlitScaled(const float* xy, const float* uv, const int* idx, int indexCo
 // SDL's software renderer draws two triangles in a row as one blit when they
 // share two corners and make an axis-aligned rectangle of one colour; its own
 // test, step for step, so that we know which triangles it would rasterise.
-bool sdlBlitsAsRectangle(const float* xy, const Color4B* colours, const int* prev, const int* cur) {
+// Gives the corners it takes the blit's rectangles from (top left, bottom right).
+bool sdlBlitsAsRectangle(const float* xy, const Color4B* colours, const int* prev, const int* cur,
+                         int* topLeft = nullptr, int* bottomRight = nullptr) {
     int shared = 0;
     for (int j = 0; j < 3; ++j)
         if (prev[j] == cur[0] || prev[j] == cur[1] || prev[j] == cur[2]) ++shared;
@@ -125,7 +128,60 @@ bool sdlBlitsAsRectangle(const float* xy, const Color4B* colours, const int* pre
                                                     : prev[2];
     auto rightAngle = [&](int k) { return (x(a) == x(k) && y(b) == y(k)) || (y(a) == y(k) && x(b) == x(k)); };
     if (!rightAngle(c) || !rightAngle(c2)) return false;
+    if (topLeft) *topLeft = a;
+    if (bottomRight) *bottomRight = b;
     return colours[a] == colours[b] && colours[a] == colours[c] && colours[a] == colours[c2];
+}
+
+// A rectangle SDL copies 1:1: where in the picture and where on the target,
+// clipped to both.
+struct PlainBlit {
+    int sx = 0, sy = 0, dx = 0, dy = 0, w = 0, h = 0;
+};
+
+// What SDL's software renderer makes of a rectangle with corners a (top left)
+// and b (bottom right) of a texW x texH texture on a view x viewH target
+// clipped to clip, following its own sums: the texel rectangle from the
+// texture coordinates, the pixel rectangle truncated from the corners, a blit
+// when their sizes agree, clipped as its blitter clips. False when SDL would
+// scale, mirror or fill it instead; true with nothing to draw when it would
+// draw nothing.
+bool sdlPlainBlit(const float* xy, const float* uv, int a, int b, int texW, int texH, int viewW, int viewH,
+                  const PixelBox& clip, PlainBlit& out) {
+    const float fw = static_cast<float>(texW), fh = static_cast<float>(texH);
+    SDL_Rect src;
+    src.x = static_cast<int>(uv[2 * a] * fw);
+    src.y = static_cast<int>(uv[2 * a + 1] * fh);
+    src.w = static_cast<int>(uv[2 * b] * fw - static_cast<float>(src.x));
+    src.h = static_cast<int>(uv[2 * b + 1] * fh - static_cast<float>(src.y));
+    if (src.w <= 0 || src.h <= 0) return false;
+    out = PlainBlit{};
+    const SDL_Rect whole{0, 0, texW, texH};
+    if (!SDL_IntersectRect(&src, &whole, &src)) return true;
+    const SDL_FRect d{xy[2 * a], xy[2 * a + 1], xy[2 * b] - xy[2 * a], xy[2 * b + 1] - xy[2 * a + 1]};
+    const SDL_FRect view{0.f, 0.f, static_cast<float>(viewW), static_cast<float>(viewH)};
+    if (!SDL_HasIntersectionF(&d, &view)) return true;
+    int dx = static_cast<int>(d.x), dy = static_cast<int>(d.y);
+    if (static_cast<int>(d.w) != src.w || static_cast<int>(d.h) != src.h) return false;
+    int sx = src.x, sy = src.y, w = src.w, h = src.h;
+    // The blitter's clipping: to the texture (already inside), then the clip.
+    const int cx0 = std::max(clip.x0, 0), cy0 = std::max(clip.y0, 0);
+    const int cx1 = std::min(clip.x1, viewW), cy1 = std::min(clip.y1, viewH);
+    if (cx1 <= cx0 || cy1 <= cy0) return true;
+    if (cx0 - dx > 0) {
+        w -= cx0 - dx;
+        sx += cx0 - dx;
+        dx = cx0;
+    }
+    if (dx + w - cx1 > 0) w -= dx + w - cx1;
+    if (cy0 - dy > 0) {
+        h -= cy0 - dy;
+        sy += cy0 - dy;
+        dy = cy0;
+    }
+    if (dy + h - cy1 > 0) h -= dy + h - cy1;
+    if (w > 0 && h > 0) out = PlainBlit{sx, sy, dx, dy, w, h};
+    return true;
 }
 
 bool everyCornerOpaque(const Vertex* v, int count) {
@@ -562,8 +618,8 @@ void SdlRenderTarget::submit(std::size_t from, std::size_t to, const PixelBox* w
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     ++drawCalls_;
-    if (first.texture && ownTriangles_ && isSoftware() &&
-        submitWithOwnTriangles(from, to, indices, indexCount, within))
+    if (first.texture && ownDrawing_ && isSoftware() &&
+        submitWithOwnDrawing(from, to, indices, indexCount, within))
         return;
     geometryToSdl(first.texture, base, n, indices, indexCount);
 }
@@ -579,8 +635,8 @@ void SdlRenderTarget::geometryToSdl(SDL_Texture* texture, int base, int vertexCo
     }
 }
 
-bool SdlRenderTarget::submitWithOwnTriangles(std::size_t from, std::size_t to, const int* indices,
-                                             int indexCount, const PixelBox* within) {
+bool SdlRenderTarget::submitWithOwnDrawing(std::size_t from, std::size_t to, const int* indices,
+                                           int indexCount, const PixelBox* within) {
     const Item& first = items_[from];
     const Item& last = items_[to - 1];
     const int base = first.firstVertex;
@@ -605,24 +661,6 @@ bool SdlRenderTarget::submitWithOwnTriangles(std::size_t from, std::size_t to, c
         default:
             return false;
     }
-    // Which triangles SDL would rasterise: it walks them in order and blits
-    // each one that makes a rectangle with the one before it.
-    std::vector<int>& singles = batchSingles_;
-    singles.clear();
-    int prev = -1;
-    for (int t = 0; t + 3 <= indexCount; t += 3) {
-        if (prev < 0) {
-            prev = t;
-        } else if (sdlBlitsAsRectangle(xy, colours, indices + prev, indices + t)) {
-            prev = -1;
-        } else {
-            singles.push_back(prev);
-            prev = t;
-        }
-    }
-    if (prev >= 0) singles.push_back(prev);
-    if (singles.empty()) return false;  // all blits: nothing to gain
-
     SDL_Surface* target = softwareSurface();
     PixelPlane dst, tex;
     Uint32 held = 0;
@@ -631,6 +669,44 @@ bool SdlRenderTarget::submitWithOwnTriangles(std::size_t from, std::size_t to, c
         !dst.describe(target->format->format, target->pixels, target->pitch, target->w, target->h) ||
         SDL_QueryTexture(first.texture, &held, &access, &texW, &texH) != 0 || !SDL_ISPIXELFORMAT_ALPHA(held))
         return false;
+    // Blits are ours only where we know SDL's blitter: no copies (SDL's
+    // are already a row at a time), an unmoved, unscaled view.
+    bool ownBlits = blend != RasterBlend::Copy && dst.format == SDL_PIXELFORMAT_RGB888;
+    if (ownBlits) {
+        SDL_Rect view;
+        float scaleX = 0.f, scaleY = 0.f;
+        SDL_RenderGetViewport(renderer_, &view);
+        SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+        ownBlits = view.x == 0 && view.y == 0 && view.w == dst.width && view.h == dst.height &&
+                   scaleX == 1.f && scaleY == 1.f;
+    }
+
+    // What SDL would do with each triangle: it walks them in order and blits
+    // each one that makes a rectangle with the one before it, rasterising
+    // the rest.
+    std::vector<BatchStep>& steps = batchSteps_;
+    steps.clear();
+    bool anySingle = false;
+    int prev = -1;
+    for (int t = 0; t + 3 <= indexCount; t += 3) {
+        int a = -1, b = -1;
+        if (prev < 0) {
+            prev = t;
+        } else if (sdlBlitsAsRectangle(xy, colours, indices + prev, indices + t, &a, &b)) {
+            steps.push_back({prev, a, b});
+            prev = -1;
+        } else {
+            steps.push_back({prev, -1, -1});
+            anySingle = true;
+            prev = t;
+        }
+    }
+    if (prev >= 0) {
+        steps.push_back({prev, -1, -1});
+        anySingle = true;
+    }
+    if (!anySingle && !ownBlits) return false;  // all SDL's blits: nothing to gain
+
     bool locked = false;
     if (access == SDL_TEXTUREACCESS_STREAMING) {
         void* pixels = nullptr;
@@ -646,31 +722,45 @@ bool SdlRenderTarget::submitWithOwnTriangles(std::size_t from, std::size_t to, c
             !tex.describe(own->format->format, own->pixels, own->pitch, own->w, own->h) || !tex.hasAlpha)
             return false;
     }
+    // A blit's pixels come from what SDL holds, so only a held copy will do.
+    ownBlits = ownBlits && tex.format == held;
 
     const PixelBox clip = within ? *within : PixelBox{0, 0, dst.width, dst.height};
-    std::vector<int>& rects = rectangleIndices_;
-    rects.clear();
-    auto handToSdl = [&](const int* idx, int count) { geometryToSdl(first.texture, base, n, idx, count); };
+    std::vector<int>& queued = rectangleIndices_;
+    queued.clear();
+    // What SDL has queued (this batch's and whatever came before) goes
+    // first, so the order stays.
+    auto flushQueued = [&] {
+        if (!queued.empty())
+            geometryToSdl(first.texture, base, n, queued.data(), static_cast<int>(queued.size()));
+        queued.clear();
+        SDL_RenderFlush(renderer_);
+    };
     auto corner = [&](int k) {
         return RasterCorner{xy[2 * k], xy[2 * k + 1], uv[2 * k], uv[2 * k + 1], colours[k]};
     };
-    std::size_t nextSingle = 0;
-    for (int t = 0; t + 3 <= indexCount; t += 3) {
-        if (nextSingle < singles.size() && singles[nextSingle] == t) {
-            ++nextSingle;
-            // What SDL has queued goes first, so the order stays.
-            if (!rects.empty()) handToSdl(rects.data(), static_cast<int>(rects.size()));
-            rects.clear();
-            SDL_RenderFlush(renderer_);
-            const int* tri = indices + t;
+    for (const BatchStep& step : steps) {
+        const int* tri = indices + step.triangle;
+        if (step.topLeft < 0) {
+            flushQueued();
             if (!drawTexturedTriangle(tex, held, dst, clip, corner(tri[0]), corner(tri[1]), corner(tri[2]),
                                       blend))
-                handToSdl(tri, 3);
-        } else {
-            rects.insert(rects.end(), indices + t, indices + t + 3);
+                queued.insert(queued.end(), tri, tri + 3);
+            continue;
         }
+        PlainBlit blit;
+        if (ownBlits && sdlPlainBlit(xy, uv, step.topLeft, step.bottomRight, texW, texH, dst.width,
+                                     dst.height, clip, blit)) {
+            if (blit.w == 0) continue;  // SDL would draw nothing
+            flushQueued();
+            if (blitRectangle(tex, dst, blit.sx, blit.sy, blit.dx, blit.dy, blit.w, blit.h,
+                              colours[step.topLeft], blend))
+                continue;
+        }
+        queued.insert(queued.end(), tri, tri + 6);
     }
-    if (!rects.empty()) handToSdl(rects.data(), static_cast<int>(rects.size()));
+    if (!queued.empty())
+        geometryToSdl(first.texture, base, n, queued.data(), static_cast<int>(queued.size()));
     if (locked) SDL_UnlockTexture(first.texture);
     return true;
 }

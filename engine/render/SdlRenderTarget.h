@@ -66,9 +66,10 @@ public:
     // copies (on by default); the copies made so far.
     void setScaledCopies(bool on) { useScaledCopies_ = on; }
     const ScaledPictureCache& getScaledCopies() const { return scaledCopies_; }
-    // Whether the software renderer's turned pictures are drawn by our own
-    // triangle rasteriser (on by default; the same pixels, cheaper).
-    void setOwnTriangles(bool on) { ownTriangles_ = on; }
+    // Whether the software renderer's turned pictures and its blended 1:1
+    // blits into a window are drawn by our own rasteriser and blitter (on by
+    // default; the same pixels, cheaper).
+    void setOwnDrawing(bool on) { ownDrawing_ = on; }
     // Whether frames are compared so that only what changed is drawn.
     void setDamageTracking(bool on) {
         tracking_ = on;
@@ -135,9 +136,10 @@ private:
     // The pixels a shape with these bounds (target pixels) may touch.
     PixelBox touchedPixels(float minX, float minY, float maxX, float maxY) const;
     // Draws a batch as SDL would, with the triangles SDL rasterises drawn by
-    // our own rasteriser instead; false when it left the batch to SDL.
-    bool submitWithOwnTriangles(std::size_t from, std::size_t to, const int* indices, int indexCount,
-                                const PixelBox* within);
+    // our own rasteriser and the rectangles it blends 1:1 by our own
+    // blitter instead; false when it left the whole batch to SDL.
+    bool submitWithOwnDrawing(std::size_t from, std::size_t to, const int* indices, int indexCount,
+                              const PixelBox* within);
     // Whether the first item drawn in r writes every pixel of it, so that r
     // need not be cleared first (a backdrop).
     bool firstDrawCovers(const PixelBox& r) const;
@@ -167,8 +169,13 @@ private:
     std::vector<int> indices_;
     std::vector<int> batchIndices_;
     std::vector<int> rectangleIndices_;  // the pairs SDL blits, while our rasteriser takes the rest
-    std::vector<int> batchSingles_;      // where in a batch the triangles SDL would rasterise start
-    std::size_t drawnUpTo_ = 0;          // items already drawn this frame (a full one)
+    // A batch's triangles as SDL draws them: one rasterised alone (corners
+    // < 0) or a pair starting there blitted as a rectangle with these corners.
+    struct BatchStep {
+        int triangle, topLeft, bottomRight;
+    };
+    std::vector<BatchStep> batchSteps_;
+    std::size_t drawnUpTo_ = 0;  // items already drawn this frame (a full one)
     bool inFrame_ = false;
     bool fullFrame_ = true;
     bool cleared_ = false;
@@ -176,7 +183,7 @@ private:
 
     ScaledPictureCache scaledCopies_;
     bool useScaledCopies_ = true;
-    bool ownTriangles_ = true;
+    bool ownDrawing_ = true;
 
     // The last finished frame, as the next one compares against it.
     std::vector<DrawnItem> lastRuns_;

@@ -9,6 +9,7 @@
 
 #include "engine/render/FrameDamage.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -158,8 +159,7 @@ void draw(Renderer& r, const std::vector<Picture>& frame, Texture* pattern, Text
     r.endFrame();
 }
 
-long long differingPixels(OffscreenRenderer& a, OffscreenRenderer& b) {
-    SDL_Surface *sa = a.getSurface(), *sb = b.getSurface();
+long long differingRows(SDL_Surface* sa, SDL_Surface* sb) {
     long long n = 0;
     for (int y = 0; y < kH; ++y)
         n += std::memcmp(static_cast<Uint8*>(sa->pixels) + y * sa->pitch,
@@ -167,17 +167,16 @@ long long differingPixels(OffscreenRenderer& a, OffscreenRenderer& b) {
     return n;
 }
 
-}  // namespace
-
-TEST(FrameDamage, redrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
+// 120 frames of pictures moving, appearing, going, changing places, turning,
+// growing and fading, drawn by a target that redraws only what changed and
+// draws with its own rasteriser and blitter, and by one drawing every frame
+// whole with SDL alone: their pixels must never differ.
+void expectRedrawsMatchWholeFrames(SdlRenderTarget& tracked, SdlRenderTarget& whole,
+                                   SDL_Surface* trackedPixels, SDL_Surface* wholePixels) {
     Ref<Texture> pattern = patterned(24, 16);
     Ref<Texture> opaque = Texture::createSolid(8, 8, {30, 90, 200, 255}, "opaque");
-    OffscreenRenderer tracked(kW, kH), whole(kW, kH);
-    ASSERT_TRUE(tracked.isValid() && whole.isValid());
-    // Drawn whole and by SDL alone: what the tracked target draws, and how
-    // (its own triangle rasteriser), must not show.
     whole.setDamageTracking(false);
-    whole.setOwnTriangles(false);
+    whole.setOwnDrawing(false);
 
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> unit(0.f, 1.f);
@@ -235,7 +234,7 @@ TEST(FrameDamage, redrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything)
         }
         draw(tracked, frame, pattern, opaque, clear);
         draw(whole, frame, pattern, opaque, clear);
-        ASSERT_EQ(differingPixels(tracked, whole), 0);
+        ASSERT_EQ(differingRows(trackedPixels, wholePixels), 0);
         const std::vector<PixelBox>& damage = tracked.getDamageLastFrame();
         if (damage.empty()) {
             ++unchanged;
@@ -247,6 +246,37 @@ TEST(FrameDamage, redrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything)
     // frame with nothing to draw, or it proved nothing.
     EXPECT_GT(partial, 40);
     EXPECT_GT(unchanged, 5);
+}
+
+}  // namespace
+
+// In memory (RGBA, pictures kept by the renderer as uploaded) and in a
+// window's XRGB surface (pictures streamed in the window's channel order),
+// where the pictures SDL blends 1:1 are blended by our own blitter.
+TEST(FrameDamage, redrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
+    {
+        SCOPED_TRACE("off-screen");
+        OffscreenRenderer tracked(kW, kH), whole(kW, kH);
+        ASSERT_TRUE(tracked.isValid() && whole.isValid());
+        expectRedrawsMatchWholeFrames(tracked, whole, tracked.getSurface(), whole.getSurface());
+    }
+    SCOPED_TRACE("window");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* windows[2] = {SDL_CreateWindow("tracked", 0, 0, kW, kH, SDL_WINDOW_HIDDEN),
+                              SDL_CreateWindow("whole", 0, 0, kW, kH, SDL_WINDOW_HIDDEN)};
+    ASSERT_TRUE(windows[0] && windows[1]) << SDL_GetError();
+    {
+        SdlRenderer tracked(windows[0], SdlRenderer::Kind::Software, false);
+        SdlRenderer whole(windows[1], SdlRenderer::Kind::Software, false);
+        ASSERT_TRUE(tracked.isValid() && whole.isValid());
+        SDL_Surface* pixels[2] = {SDL_GetWindowSurface(windows[0]), SDL_GetWindowSurface(windows[1])};
+        ASSERT_EQ(pixels[0]->format->format, Uint32{SDL_PIXELFORMAT_RGB888});
+        expectRedrawsMatchWholeFrames(tracked, whole, pixels[0], pixels[1]);
+    }
+    for (SDL_Window* w : windows) SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 namespace {
