@@ -43,12 +43,14 @@ void modulatedRow(const std::uint32_t* src, std::uint32_t* dst, int w, Color4B t
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
-    const __m128i tints = _mm_setr_epi16(static_cast<short>(mod[0]), static_cast<short>(mod[1]),
-                                         static_cast<short>(mod[2]), static_cast<short>(mod[3]),
-                                         static_cast<short>(mod[0]), static_cast<short>(mod[1]),
-                                         static_cast<short>(mod[2]), static_cast<short>(mod[3]));
+    const __m128i tints =
+        _mm_setr_epi16(static_cast<short>(mod[0]), static_cast<short>(mod[1]), static_cast<short>(mod[2]),
+                       static_cast<short>(mod[3]), static_cast<short>(mod[0]), static_cast<short>(mod[1]),
+                       static_cast<short>(mod[2]), static_cast<short>(mod[3]));
     const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
-    auto divide = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+    auto divide = [&](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
     // Two pixels in 16-bit lanes: tinted, weighted by their alpha, and for a
     // blend the target's share added.
     auto half = [&](__m128i s, __m128i d) {
@@ -82,7 +84,8 @@ inline std::uint32_t plainPixel(std::uint32_t s, std::uint32_t d) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const std::uint32_t weight = shift == 24 ? 255u : a;
-        const std::uint32_t r = ((((s >> shift) & 0xFFu) * weight) >> 8) + ((((d >> shift) & 0xFFu) * (255u - a)) >> 8);
+        const std::uint32_t r =
+            ((((s >> shift) & 0xFFu) * weight) >> 8) + ((((d >> shift) & 0xFFu) * (255u - a)) >> 8);
         out |= r << shift;
     }
     return out;
@@ -121,22 +124,36 @@ void plainRow(const std::uint32_t* src, std::uint32_t* dst, int w) {
 
 bool blitRectangle(const PixelPlane& picture, const PixelPlane& target, int sx, int sy, int dx, int dy, int w,
                    int h, Color4B tint, RasterBlend blend) {
-    if (picture.format != SDL_PIXELFORMAT_ARGB8888 || target.format != SDL_PIXELFORMAT_RGB888 ||
-        blend == RasterBlend::Copy)
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const bool copy = blend == RasterBlend::Copy;
+    if (copy ? picture.format != target.format || !untinted
+             : picture.format != SDL_PIXELFORMAT_ARGB8888 || target.format != SDL_PIXELFORMAT_RGB888)
         return false;
     if (w <= 0 || h <= 0) return true;
     if (sx < 0 || sy < 0 || sx + w > picture.width || sy + h > picture.height || dx < 0 || dy < 0 ||
         dx + w > target.width || dy + h > target.height)
         return false;
-    const bool plain = blend == RasterBlend::Blend && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const bool plain = blend == RasterBlend::Blend && untinted;
 #if !defined(__SSE2__)
     // Elsewhere SDL blends plain pictures with blitters of its own whose
     // rounding this does not copy.
     if (plain) return false;
 #endif
     for (int row = 0; row < h; ++row) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(picture.pixels + static_cast<std::ptrdiff_t>(sy + row) * picture.pitch) + sx;
-        auto* dst = reinterpret_cast<std::uint32_t*>(target.pixels + static_cast<std::ptrdiff_t>(dy + row) * target.pitch) + dx;
+        const auto* src = reinterpret_cast<const std::uint32_t*>(
+                              picture.pixels + static_cast<std::ptrdiff_t>(sy + row) * picture.pitch) +
+                          sx;
+        auto* dst = reinterpret_cast<std::uint32_t*>(target.pixels +
+                                                     static_cast<std::ptrdiff_t>(dy + row) * target.pitch) +
+                    dx;
+        if (copy) {
+            // As SDL copies a picture in the target's own format, but with
+            // stores that leave the rows in the cache: SDL's stream past it,
+            // so whatever is drawn over a backdrop next read it back from
+            // memory.
+            std::memcpy(dst, src, 4 * static_cast<std::size_t>(w));
+            continue;
+        }
 #if defined(__SSE2__)
         if (plain) {
             plainRow(src, dst, w);

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/RectangleBlit.h"
+#include "engine/render/SoftwareBlitPlan.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TriangleRaster.h"
 
@@ -133,57 +134,6 @@ bool sdlBlitsAsRectangle(const float* xy, const Color4B* colours, const int* pre
     return colours[a] == colours[b] && colours[a] == colours[c] && colours[a] == colours[c2];
 }
 
-// A rectangle SDL copies 1:1: where in the picture and where on the target,
-// clipped to both.
-struct PlainBlit {
-    int sx = 0, sy = 0, dx = 0, dy = 0, w = 0, h = 0;
-};
-
-// What SDL's software renderer makes of a rectangle with corners a (top left)
-// and b (bottom right) of a texW x texH texture on a view x viewH target
-// clipped to clip, following its own sums: the texel rectangle from the
-// texture coordinates, the pixel rectangle truncated from the corners, a blit
-// when their sizes agree, clipped as its blitter clips. False when SDL would
-// scale, mirror or fill it instead; true with nothing to draw when it would
-// draw nothing.
-bool sdlPlainBlit(const float* xy, const float* uv, int a, int b, int texW, int texH, int viewW, int viewH,
-                  const PixelBox& clip, PlainBlit& out) {
-    const float fw = static_cast<float>(texW), fh = static_cast<float>(texH);
-    SDL_Rect src;
-    src.x = static_cast<int>(uv[2 * a] * fw);
-    src.y = static_cast<int>(uv[2 * a + 1] * fh);
-    src.w = static_cast<int>(uv[2 * b] * fw - static_cast<float>(src.x));
-    src.h = static_cast<int>(uv[2 * b + 1] * fh - static_cast<float>(src.y));
-    if (src.w <= 0 || src.h <= 0) return false;
-    out = PlainBlit{};
-    const SDL_Rect whole{0, 0, texW, texH};
-    if (!SDL_IntersectRect(&src, &whole, &src)) return true;
-    const SDL_FRect d{xy[2 * a], xy[2 * a + 1], xy[2 * b] - xy[2 * a], xy[2 * b + 1] - xy[2 * a + 1]};
-    const SDL_FRect view{0.f, 0.f, static_cast<float>(viewW), static_cast<float>(viewH)};
-    if (!SDL_HasIntersectionF(&d, &view)) return true;
-    int dx = static_cast<int>(d.x), dy = static_cast<int>(d.y);
-    if (static_cast<int>(d.w) != src.w || static_cast<int>(d.h) != src.h) return false;
-    int sx = src.x, sy = src.y, w = src.w, h = src.h;
-    // The blitter's clipping: to the texture (already inside), then the clip.
-    const int cx0 = std::max(clip.x0, 0), cy0 = std::max(clip.y0, 0);
-    const int cx1 = std::min(clip.x1, viewW), cy1 = std::min(clip.y1, viewH);
-    if (cx1 <= cx0 || cy1 <= cy0) return true;
-    if (cx0 - dx > 0) {
-        w -= cx0 - dx;
-        sx += cx0 - dx;
-        dx = cx0;
-    }
-    if (dx + w - cx1 > 0) w -= dx + w - cx1;
-    if (cy0 - dy > 0) {
-        h -= cy0 - dy;
-        sy += cy0 - dy;
-        dy = cy0;
-    }
-    if (dy + h - cy1 > 0) h -= dy + h - cy1;
-    if (w > 0 && h > 0) out = PlainBlit{sx, sy, dx, dy, w, h};
-    return true;
-}
-
 bool everyCornerOpaque(const Vertex* v, int count) {
     for (int i = 0; i < count; ++i)
         if (v[i].color.a != 255) return false;
@@ -198,6 +148,8 @@ SdlRenderTarget::~SdlRenderTarget() {
 }
 
 void SdlRenderTarget::destroyRenderer() {
+    SDL_FreeSurface(stretched_);
+    stretched_ = nullptr;
     if (!renderer_) return;
     Texture::forgetRenderer(renderer_);
     SDL_DestroyRenderer(renderer_);
@@ -667,11 +619,15 @@ bool SdlRenderTarget::submitWithOwnDrawing(std::size_t from, std::size_t to, con
     int access = 0, texW = 0, texH = 0;
     if (!target || SDL_MUSTLOCK(target) ||
         !dst.describe(target->format->format, target->pixels, target->pitch, target->w, target->h) ||
-        SDL_QueryTexture(first.texture, &held, &access, &texW, &texH) != 0 || !SDL_ISPIXELFORMAT_ALPHA(held))
+        SDL_QueryTexture(first.texture, &held, &access, &texW, &texH) != 0)
         return false;
-    // Blits are ours only where we know SDL's blitter: no copies (SDL's
-    // are already a row at a time), an unmoved, unscaled view.
-    bool ownBlits = blend != RasterBlend::Copy && dst.format == SDL_PIXELFORMAT_RGB888;
+    // Blits are ours only where we know SDL's blitter: blends into a
+    // window's XRGB, copies of a picture held in the target's own format
+    // (streamed, so never run-length encoded), and an unmoved, unscaled view.
+    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(held);
+    bool ownBlits = blend == RasterBlend::Copy ? held == dst.format && access == SDL_TEXTUREACCESS_STREAMING
+                                               : alpha && dst.format == SDL_PIXELFORMAT_RGB888;
+    if (!alpha && !ownBlits) return false;
     if (ownBlits) {
         SDL_Rect view;
         float scaleX = 0.f, scaleY = 0.f;
@@ -724,6 +680,9 @@ bool SdlRenderTarget::submitWithOwnDrawing(std::size_t from, std::size_t to, con
     }
     // A blit's pixels come from what SDL holds, so only a held copy will do.
     ownBlits = ownBlits && tex.format == held;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    const bool filtered =
+        SDL_GetTextureScaleMode(first.texture, &scaleMode) == 0 && scaleMode != SDL_ScaleModeNearest;
 
     const PixelBox clip = within ? *within : PixelBox{0, 0, dst.width, dst.height};
     std::vector<int>& queued = rectangleIndices_;
@@ -742,20 +701,25 @@ bool SdlRenderTarget::submitWithOwnDrawing(std::size_t from, std::size_t to, con
     for (const BatchStep& step : steps) {
         const int* tri = indices + step.triangle;
         if (step.topLeft < 0) {
+            if (!alpha) {  // our rasteriser draws pictures with alpha only
+                queued.insert(queued.end(), tri, tri + 3);
+                continue;
+            }
             flushQueued();
             if (!drawTexturedTriangle(tex, held, dst, clip, corner(tri[0]), corner(tri[1]), corner(tri[2]),
                                       blend))
                 queued.insert(queued.end(), tri, tri + 3);
             continue;
         }
-        PlainBlit blit;
-        if (ownBlits && sdlPlainBlit(xy, uv, step.topLeft, step.bottomRight, texW, texH, dst.width,
-                                     dst.height, clip, blit)) {
-            if (blit.w == 0) continue;  // SDL would draw nothing
+        const SoftwareBlitPlan plan = ownBlits ? planSoftwareBlit(xy, uv, step.topLeft, step.bottomRight,
+                                                                  texW, texH, dst.width, dst.height, clip)
+                                               : SoftwareBlitPlan{};
+        if (plan.kind == SoftwareBlitPlan::Kind::Nothing) continue;
+        const bool scaledBlend =
+            plan.kind == SoftwareBlitPlan::Kind::Scaled && filtered && blend != RasterBlend::Copy;
+        if (plan.kind == SoftwareBlitPlan::Kind::Plain || scaledBlend) {
             flushQueued();
-            if (blitRectangle(tex, dst, blit.sx, blit.sy, blit.dx, blit.dy, blit.w, blit.h,
-                              colours[step.topLeft], blend))
-                continue;
+            if (drawBlit(plan, tex, dst, colours[step.topLeft], blend)) continue;
         }
         queued.insert(queued.end(), tri, tri + 6);
     }
@@ -763,6 +727,35 @@ bool SdlRenderTarget::submitWithOwnDrawing(std::size_t from, std::size_t to, con
         geometryToSdl(first.texture, base, n, queued.data(), static_cast<int>(queued.size()));
     if (locked) SDL_UnlockTexture(first.texture);
     return true;
+}
+
+bool SdlRenderTarget::drawBlit(const SoftwareBlitPlan& plan, const PixelPlane& picture,
+                               const PixelPlane& target, Color4B tint, RasterBlend blend) {
+    if (plan.kind == SoftwareBlitPlan::Kind::Plain)
+        return blitRectangle(picture, target, plan.sx, plan.sy, plan.dx, plan.dy, plan.dw, plan.dh, tint,
+                             blend);
+    // As SDL scales a blended picture: filtered by its own scaler into a
+    // picture of the clipped size, then blended 1:1 from there.
+    if (plan.kind != SoftwareBlitPlan::Kind::Scaled || picture.format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    if (!stretched_ || stretched_->w < plan.dw || stretched_->h < plan.dh) {
+        const int w = std::max(plan.dw, stretched_ ? stretched_->w : 0),
+                  h = std::max(plan.dh, stretched_ ? stretched_->h : 0);
+        SDL_FreeSurface(stretched_);
+        stretched_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!stretched_) return false;
+    }
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.width, picture.height,
+                                                             32, picture.pitch, picture.format);
+    if (!source) return false;
+    SDL_Rect from{plan.sx, plan.sy, plan.sw, plan.sh}, to{0, 0, plan.dw, plan.dh};
+    const bool stretched = SDL_SoftStretchLinear(source, &from, stretched_, &to) == 0;
+    SDL_FreeSurface(source);
+    PixelPlane filteredPicture;
+    return stretched &&
+           filteredPicture.describe(stretched_->format->format, stretched_->pixels, stretched_->pitch,
+                                    stretched_->w, stretched_->h) &&
+           blitRectangle(filteredPicture, target, 0, 0, plan.dx, plan.dy, plan.dw, plan.dh, tint, blend);
 }
 
 void SdlRenderTarget::flush() {

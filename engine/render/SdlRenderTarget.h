@@ -6,6 +6,8 @@
 #include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScaledPictureCache.h"
+#include "engine/render/SoftwareBlitPlan.h"
+#include "engine/render/TriangleRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -140,6 +142,9 @@ private:
     // blitter instead; false when it left the whole batch to SDL.
     bool submitWithOwnDrawing(std::size_t from, std::size_t to, const int* indices, int indexCount,
                               const PixelBox* within);
+    // Draws a blit SDL would make, with its pixels; false when it cannot.
+    bool drawBlit(const SoftwareBlitPlan& plan, const PixelPlane& picture, const PixelPlane& target,
+                  Color4B tint, RasterBlend blend);
     // Whether the first item drawn in r writes every pixel of it, so that r
     // need not be cleared first (a backdrop).
     bool firstDrawCovers(const PixelBox& r) const;
@@ -175,7 +180,8 @@ private:
         int triangle, topLeft, bottomRight;
     };
     std::vector<BatchStep> batchSteps_;
-    std::size_t drawnUpTo_ = 0;  // items already drawn this frame (a full one)
+    SDL_Surface* stretched_ = nullptr;  // a scaled blit's filtered picture, kept for the next
+    std::size_t drawnUpTo_ = 0;         // items already drawn this frame (a full one)
     bool inFrame_ = false;
     bool fullFrame_ = true;
     bool cleared_ = false;

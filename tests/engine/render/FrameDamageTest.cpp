@@ -174,7 +174,7 @@ long long differingRows(SDL_Surface* sa, SDL_Surface* sb) {
 void expectRedrawsMatchWholeFrames(SdlRenderTarget& tracked, SdlRenderTarget& whole,
                                    SDL_Surface* trackedPixels, SDL_Surface* wholePixels) {
     Ref<Texture> pattern = patterned(24, 16);
-    Ref<Texture> opaque = Texture::createSolid(8, 8, {30, 90, 200, 255}, "opaque");
+    Ref<Texture> opaque = Texture::createSolid(24, 16, {30, 90, 200, 255}, "opaque");
     whole.setDamageTracking(false);
     whole.setOwnDrawing(false);
 
@@ -201,7 +201,9 @@ void expectRedrawsMatchWholeFrames(SdlRenderTarget& tracked, SdlRenderTarget& wh
         } else {
             p.turn = unit(rng) * 6.28f;
         }
-        p.colour = {255, static_cast<std::uint8_t>(128 + unit(rng) * 127), 255,
+        // Untinted as often as tinted: an untinted opaque picture is copied.
+        const bool tinted = unit(rng) < 0.5f;
+        p.colour = {255, static_cast<std::uint8_t>(tinted ? 128 + unit(rng) * 127 : 255), 255,
                     static_cast<std::uint8_t>(unit(rng) < 0.3f ? 140 : 255)};
         if (unit(rng) < 0.25f) p.blend = BlendMode::Additive;
         p.joinPrevious = unit(rng) < 0.5f;

@@ -64,18 +64,19 @@ TEST(RectangleBlit, blendsExactlyThePixelsSdlBlends) {
         paint(sdlTarget, rng);
         std::memcpy(ourTarget->pixels, sdlTarget->pixels, static_cast<std::size_t>(sdlTarget->pitch) * 48);
         for (int w = 1; w <= 41; ++w) {
-            SDL_Rect from{static_cast<int>(rng() % static_cast<unsigned>(42 - w)), static_cast<int>(rng() % 8),
-                          w, 1 + static_cast<int>(rng() % 15)};
-            SDL_Rect to{static_cast<int>(rng() % static_cast<unsigned>(65 - w)), static_cast<int>(rng() % 30), w,
-                        from.h};
+            SDL_Rect from{static_cast<int>(rng() % static_cast<unsigned>(42 - w)),
+                          static_cast<int>(rng() % 8), w, 1 + static_cast<int>(rng() % 15)};
+            SDL_Rect to{static_cast<int>(rng() % static_cast<unsigned>(65 - w)), static_cast<int>(rng() % 30),
+                        w, from.h};
             ASSERT_EQ(SDL_BlitSurface(picture, &from, sdlTarget, &to), 0) << SDL_GetError();
-            ASSERT_TRUE(blitRectangle(planeOf(picture), planeOf(ourTarget), from.x, from.y, to.x, to.y, w, from.h,
-                                      c.tint, c.ours));
+            ASSERT_TRUE(blitRectangle(planeOf(picture), planeOf(ourTarget), from.x, from.y, to.x, to.y, w,
+                                      from.h, c.tint, c.ours));
         }
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x) {
                 Uint32 theirs, mine;
-                std::memcpy(&theirs, static_cast<Uint8*>(sdlTarget->pixels) + y * sdlTarget->pitch + 4 * x, 4);
+                std::memcpy(&theirs, static_cast<Uint8*>(sdlTarget->pixels) + y * sdlTarget->pitch + 4 * x,
+                            4);
                 std::memcpy(&mine, static_cast<Uint8*>(ourTarget->pixels) + y * ourTarget->pitch + 4 * x, 4);
                 ASSERT_EQ(mine, theirs) << "at " << x << "," << y;
             }

@@ -1,0 +1,132 @@
+#include "engine/render/SoftwareBlitPlan.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quill {
+
+namespace {
+
+using Plan = SoftwareBlitPlan;
+
+Plan nothing() {
+    Plan p;
+    p.kind = Plan::Kind::Nothing;
+    return p;
+}
+
+// A 1:1 blit from src to (x, y), clipped first to the picture (src already
+// is) then to clip, as the blitter clips.
+Plan plain(const SDL_Rect& src, int x, int y, const SDL_Rect& clip) {
+    int sx = src.x, sy = src.y, w = src.w, h = src.h;
+    if (clip.x - x > 0) {
+        w -= clip.x - x;
+        sx += clip.x - x;
+        x = clip.x;
+    }
+    if (x + w - clip.x - clip.w > 0) w -= x + w - clip.x - clip.w;
+    if (clip.y - y > 0) {
+        h -= clip.y - y;
+        sy += clip.y - y;
+        y = clip.y;
+    }
+    if (y + h - clip.y - clip.h > 0) h -= y + h - clip.y - clip.h;
+    if (w <= 0 || h <= 0) return nothing();
+    Plan p;
+    p.kind = Plan::Kind::Plain;
+    p.sx = sx;
+    p.sy = sy;
+    p.sw = p.dw = w;
+    p.sh = p.dh = h;
+    p.dx = x;
+    p.dy = y;
+    return p;
+}
+
+// A scaled blit of src (inside a texW x texH picture) onto dst: the scaler
+// clips in doubles, rounds both rectangles, then clips them again.
+Plan scaled(const SDL_Rect& src, const SDL_Rect& dst, int texW, int texH, const SDL_Rect& clip) {
+    const double scaleW = static_cast<double>(dst.w) / src.w, scaleH = static_cast<double>(dst.h) / src.h;
+    double dx0 = dst.x, dy0 = dst.y, dx1 = dx0 + dst.w, dy1 = dy0 + dst.h;
+    double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
+    // The source lies inside the picture already; the clip, in its own space.
+    dx0 -= clip.x;
+    dx1 -= clip.x;
+    dy0 -= clip.y;
+    dy1 -= clip.y;
+    if (dx0 < 0) {
+        sx0 -= dx0 / scaleW;
+        dx0 = 0;
+    }
+    if (dx1 > clip.w) {
+        sx1 -= (dx1 - clip.w) / scaleW;
+        dx1 = clip.w;
+    }
+    if (dy0 < 0) {
+        sy0 -= dy0 / scaleH;
+        dy0 = 0;
+    }
+    if (dy1 > clip.h) {
+        sy1 -= (dy1 - clip.h) / scaleH;
+        dy1 = clip.h;
+    }
+    dx0 += clip.x;
+    dx1 += clip.x;
+    dy0 += clip.y;
+    dy1 += clip.y;
+    SDL_Rect fromRect{static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
+                      static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
+    SDL_Rect toRect{static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)),
+                    static_cast<int>(std::round(dx1 - dx0)), static_cast<int>(std::round(dy1 - dy0))};
+    const SDL_Rect picture{0, 0, texW, texH};
+    SDL_IntersectRect(&picture, &fromRect, &fromRect);
+    SDL_IntersectRect(&clip, &toRect, &toRect);
+    if (toRect.w <= 0 || toRect.h <= 0 || fromRect.w <= 0 || fromRect.h <= 0) return nothing();
+    constexpr int kMostScaled = 65535;  // SDL's scaler refuses more
+    if (fromRect.w > kMostScaled || fromRect.h > kMostScaled || toRect.w > kMostScaled || toRect.h > kMostScaled)
+        return Plan{};
+    Plan p;
+    p.kind = Plan::Kind::Scaled;
+    p.sx = fromRect.x;
+    p.sy = fromRect.y;
+    p.sw = fromRect.w;
+    p.sh = fromRect.h;
+    p.dx = toRect.x;
+    p.dy = toRect.y;
+    p.dw = toRect.w;
+    p.dh = toRect.h;
+    return p;
+}
+
+}  // namespace
+
+SoftwareBlitPlan planSoftwareBlit(const float* xy, const float* uv, int a, int b, int texW, int texH, int viewW,
+                                  int viewH, const PixelBox& clipBox) {
+    const float fw = static_cast<float>(texW), fh = static_cast<float>(texH);
+    SDL_Rect src;
+    src.x = static_cast<int>(uv[2 * a] * fw);
+    src.y = static_cast<int>(uv[2 * a + 1] * fh);
+    src.w = static_cast<int>(uv[2 * b] * fw - static_cast<float>(src.x));
+    src.h = static_cast<int>(uv[2 * b + 1] * fh - static_cast<float>(src.y));
+    // None across (SDL fills the rectangle with its colour) or mirrored.
+    if (src.w <= 0 || src.h <= 0) return Plan{};
+    const SDL_Rect whole{0, 0, texW, texH};
+    if (!SDL_IntersectRect(&src, &whole, &src)) return nothing();
+    const SDL_FRect d{xy[2 * a], xy[2 * a + 1], xy[2 * b] - xy[2 * a], xy[2 * b + 1] - xy[2 * a + 1]};
+    const SDL_FRect view{0.f, 0.f, static_cast<float>(viewW), static_cast<float>(viewH)};
+    if (!SDL_HasIntersectionF(&d, &view)) return nothing();
+    const SDL_Rect dst{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+    // The target's clip: the one asked for, inside the target.
+    const SDL_Rect viewRect{0, 0, viewW, viewH};
+    SDL_Rect clip{clipBox.x0, clipBox.y0, clipBox.x1 - clipBox.x0, clipBox.y1 - clipBox.y0};
+    if (!SDL_IntersectRect(&viewRect, &clip, &clip)) return nothing();
+    if (src.w == dst.w && src.h == dst.h) return plain(src, dst.x, dst.y, clip);
+    // Scaled over the target's edge, SDL scales into a picture of its own
+    // first and blits that: left to it.
+    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > viewW || dst.y + dst.h > viewH) return Plan{};
+    return scaled(src, dst, texW, texH, clip);
+}
+
+}  // namespace quill
