@@ -15,6 +15,10 @@
 // into a window's surface by the software renderer (SDL's video driver that
 // shows nothing, so the figure is the drawing alone), with our own
 // rasteriser and blitter (own) and with SDL's alone (sdl).
+// drawnInWindow_paced: the same (own) with the pause a 60 Hz frame leaves
+// between frames, untimed: the game sleeps there, and a frame that starts
+// after a sleep finds the core's caches cold. This, not the back-to-back
+// figure, is what a frame costs in a window.
 //
 // frame_budget_fraction is the frame's time over the 16.7 ms budget of a
 // frame at 60 Hz.
@@ -30,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "BenchAssets.h"
 #include "BenchFailure.h"
@@ -94,7 +99,7 @@ std::unique_ptr<Renderer> rendererFor(Drawing drawing, SDL_Window* window) {
     return r;
 }
 
-void playFrame(benchmark::State& state, Drawing drawing, int fogEvery) {
+void playFrame(benchmark::State& state, Drawing drawing, int fogEvery, bool paced = false) {
     setLogSink([](const std::string&) {});
     GameData::destroyInstance();
     const bool inWindow = drawing == Drawing::WindowOwn || drawing == Drawing::WindowSdl;
@@ -147,20 +152,26 @@ void playFrame(benchmark::State& state, Drawing drawing, int fogEvery) {
     play->getAimLayer()->setVisible(true);
     const Vec2 start = shot->getPosition();
     int shown = 0;
-    const auto started = std::chrono::steady_clock::now();
+    // About what a 60 Hz frame leaves of its 16.7 ms once drawn.
+    constexpr auto kPause = std::chrono::milliseconds(15);
     for (auto _ : state) {
         // Keep the shot low in its climb so it never reaches the board.
         shot->setPosition(start);
+        if (paced) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(kPause);
+            state.ResumeTiming();
+        }
         h.runFrames(1);
         shown = play->getAimLayer()->countShownDots();
         benchmark::DoNotOptimize(shown);
     }
     state.counters["in_flight"] = play->isShotInFlight() ? 1 : 0;
     state.counters["dots_shown"] = shown;
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-    const double frameSeconds =
-        spent.count() / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
-    state.counters["frame_budget_fraction"] = frameSeconds * 60.0;
+    // Time per frame (the pauses left out) over the budget, via Google
+    // Benchmark's rate counters.
+    state.counters["frame_budget_fraction"] = benchmark::Counter(
+        1.0 / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     scene = nullptr;
     files->setSearchPaths(saved);
     GameData::destroyInstance();
@@ -174,6 +185,9 @@ BENCHMARK_CAPTURE(playFrame, drawnInSoftware, Drawing::Offscreen, 0)->Unit(bench
 BENCHMARK_CAPTURE(playFrame, foggedInSoftware, Drawing::Offscreen, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(playFrame, drawnInWindow_own, Drawing::WindowOwn, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(playFrame, drawnInWindow_sdl, Drawing::WindowSdl, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(playFrame, drawnInWindow_paced, Drawing::WindowOwn, 0, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400);
 
 int main(int argc, char** argv) {
     return bench::runAll(argc, argv);

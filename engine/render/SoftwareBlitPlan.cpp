@@ -85,7 +85,8 @@ Plan scaled(const SDL_Rect& src, const SDL_Rect& dst, int texW, int texH, const 
     SDL_IntersectRect(&clip, &toRect, &toRect);
     if (toRect.w <= 0 || toRect.h <= 0 || fromRect.w <= 0 || fromRect.h <= 0) return nothing();
     constexpr int kMostScaled = 65535;  // SDL's scaler refuses more
-    if (fromRect.w > kMostScaled || fromRect.h > kMostScaled || toRect.w > kMostScaled || toRect.h > kMostScaled)
+    if (fromRect.w > kMostScaled || fromRect.h > kMostScaled || toRect.w > kMostScaled ||
+        toRect.h > kMostScaled)
         return Plan{};
     Plan p;
     p.kind = Plan::Kind::Scaled;
@@ -102,8 +103,8 @@ Plan scaled(const SDL_Rect& src, const SDL_Rect& dst, int texW, int texH, const 
 
 }  // namespace
 
-SoftwareBlitPlan planSoftwareBlit(const float* xy, const float* uv, int a, int b, int texW, int texH, int viewW,
-                                  int viewH, const PixelBox& clipBox) {
+SoftwareBlitPlan planSoftwareBlit(const float* xy, const float* uv, int a, int b, int texW, int texH,
+                                  int viewW, int viewH, const PixelBox& clipBox) {
     const float fw = static_cast<float>(texW), fh = static_cast<float>(texH);
     SDL_Rect src;
     src.x = static_cast<int>(uv[2 * a] * fw);
@@ -117,7 +118,8 @@ SoftwareBlitPlan planSoftwareBlit(const float* xy, const float* uv, int a, int b
     const SDL_FRect d{xy[2 * a], xy[2 * a + 1], xy[2 * b] - xy[2 * a], xy[2 * b + 1] - xy[2 * a + 1]};
     const SDL_FRect view{0.f, 0.f, static_cast<float>(viewW), static_cast<float>(viewH)};
     if (!SDL_HasIntersectionF(&d, &view)) return nothing();
-    const SDL_Rect dst{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+    const SDL_Rect dst{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                       static_cast<int>(d.h)};
     // The target's clip: the one asked for, inside the target.
     const SDL_Rect viewRect{0, 0, viewW, viewH};
     SDL_Rect clip{clipBox.x0, clipBox.y0, clipBox.x1 - clipBox.x0, clipBox.y1 - clipBox.y0};

@@ -25,7 +25,7 @@ struct SoftwareBlitPlan {
 };
 
 // For a texW x texH texture drawn onto a viewW x viewH target clipped to clip.
-SoftwareBlitPlan planSoftwareBlit(const float* xy, const float* uv, int a, int b, int texW, int texH, int viewW,
-                                  int viewH, const PixelBox& clip);
+SoftwareBlitPlan planSoftwareBlit(const float* xy, const float* uv, int a, int b, int texW, int texH,
+                                  int viewW, int viewH, const PixelBox& clip);
 
 }  // namespace quill
