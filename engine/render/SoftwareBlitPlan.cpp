@@ -17,22 +17,36 @@ Plan nothing() {
     return p;
 }
 
+// One axis of a 1:1 blit (from s to d, len long) clipped to the clip's
+// span from lo, extent long, as the blitter clips.
+void clipPlainAxis(int& s, int& d, int& len, int lo, int extent) {
+    if (lo - d > 0) {
+        len -= lo - d;
+        s += lo - d;
+        d = lo;
+    }
+    if (d + len - lo - extent > 0) len -= d + len - lo - extent;
+}
+
+// One axis of a scaled blit (target d0..d1 from source s0..s1) clipped to
+// 0..extent in the clip's own space, in doubles as the scaler clips.
+void clipScaledAxis(double& d0, double& d1, double& s0, double& s1, double scale, int extent) {
+    if (d0 < 0) {
+        s0 -= d0 / scale;
+        d0 = 0;
+    }
+    if (d1 > extent) {
+        s1 -= (d1 - extent) / scale;
+        d1 = extent;
+    }
+}
+
 // A 1:1 blit from src to (x, y), clipped first to the picture (src already
 // is) then to clip, as the blitter clips.
 Plan plain(const SDL_Rect& src, int x, int y, const SDL_Rect& clip) {
     int sx = src.x, sy = src.y, w = src.w, h = src.h;
-    if (clip.x - x > 0) {
-        w -= clip.x - x;
-        sx += clip.x - x;
-        x = clip.x;
-    }
-    if (x + w - clip.x - clip.w > 0) w -= x + w - clip.x - clip.w;
-    if (clip.y - y > 0) {
-        h -= clip.y - y;
-        sy += clip.y - y;
-        y = clip.y;
-    }
-    if (y + h - clip.y - clip.h > 0) h -= y + h - clip.y - clip.h;
+    clipPlainAxis(sx, x, w, clip.x, clip.w);
+    clipPlainAxis(sy, y, h, clip.y, clip.h);
     if (w <= 0 || h <= 0) return nothing();
     Plan p;
     p.kind = Plan::Kind::Plain;
@@ -56,22 +70,8 @@ Plan scaled(const SDL_Rect& src, const SDL_Rect& dst, int texW, int texH, const 
     dx1 -= clip.x;
     dy0 -= clip.y;
     dy1 -= clip.y;
-    if (dx0 < 0) {
-        sx0 -= dx0 / scaleW;
-        dx0 = 0;
-    }
-    if (dx1 > clip.w) {
-        sx1 -= (dx1 - clip.w) / scaleW;
-        dx1 = clip.w;
-    }
-    if (dy0 < 0) {
-        sy0 -= dy0 / scaleH;
-        dy0 = 0;
-    }
-    if (dy1 > clip.h) {
-        sy1 -= (dy1 - clip.h) / scaleH;
-        dy1 = clip.h;
-    }
+    clipScaledAxis(dx0, dx1, sx0, sx1, scaleW, clip.w);
+    clipScaledAxis(dy0, dy1, sy0, sy1, scaleH, clip.h);
     dx0 += clip.x;
     dx1 += clip.x;
     dy0 += clip.y;
