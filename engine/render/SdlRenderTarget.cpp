@@ -719,7 +719,7 @@ bool SdlRenderTarget::submitWithOwnDrawing(std::size_t from, std::size_t to, con
             plan.kind == SoftwareBlitPlan::Kind::Scaled && filtered && blend != RasterBlend::Copy;
         if (plan.kind == SoftwareBlitPlan::Kind::Plain || scaledBlend) {
             flushQueued();
-            if (drawBlit(plan, tex, dst, colours[step.topLeft], blend)) continue;
+            if (drawBlit(plan, first.picture, tex, dst, colours[step.topLeft], blend)) continue;
         }
         queued.insert(queued.end(), tri, tri + 6);
     }
@@ -729,7 +729,7 @@ bool SdlRenderTarget::submitWithOwnDrawing(std::size_t from, std::size_t to, con
     return true;
 }
 
-bool SdlRenderTarget::drawBlit(const SoftwareBlitPlan& plan, const PixelPlane& picture,
+bool SdlRenderTarget::drawBlit(const SoftwareBlitPlan& plan, Texture* owner, const PixelPlane& picture,
                                const PixelPlane& target, Color4B tint, RasterBlend blend) {
     if (plan.kind == SoftwareBlitPlan::Kind::Plain)
         return blitRectangle(picture, target, plan.sx, plan.sy, plan.dx, plan.dy, plan.dw, plan.dh, tint,
@@ -738,6 +738,13 @@ bool SdlRenderTarget::drawBlit(const SoftwareBlitPlan& plan, const PixelPlane& p
     // picture of the clipped size, then blended 1:1 from there.
     if (plan.kind != SoftwareBlitPlan::Kind::Scaled || picture.format != SDL_PIXELFORMAT_ARGB8888)
         return false;
+    // A size asked for again (sparks shrinking through the same few sizes)
+    // is blended from the scaled copy made once. Copies shrunk by more than
+    // half are filtered otherwise than SDL would, so those are not taken.
+    if (owner && plan.whole && useScaledCopies_ && plan.sw <= 2 * plan.dw && plan.sh <= 2 * plan.dh)
+        if (Texture* copy =
+                scaledCopies_.get(renderer_, *owner, plan.sx, plan.sy, plan.sw, plan.sh, plan.dw, plan.dh))
+            if (blitFromCopy(*copy, target, plan.dx, plan.dy, tint, blend)) return true;
     if (!stretched_ || stretched_->w < plan.dw || stretched_->h < plan.dh) {
         const int w = std::max(plan.dw, stretched_ ? stretched_->w : 0),
                   h = std::max(plan.dh, stretched_ ? stretched_->h : 0);
@@ -756,6 +763,22 @@ bool SdlRenderTarget::drawBlit(const SoftwareBlitPlan& plan, const PixelPlane& p
            filteredPicture.describe(stretched_->format->format, stretched_->pixels, stretched_->pitch,
                                     stretched_->w, stretched_->h) &&
            blitRectangle(filteredPicture, target, 0, 0, plan.dx, plan.dy, plan.dw, plan.dh, tint, blend);
+}
+
+bool SdlRenderTarget::blitFromCopy(Texture& copy, const PixelPlane& target, int x, int y, Color4B tint,
+                                   RasterBlend blend) {
+    SDL_Texture* upload = copy.getSdlTexture(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0, w = 0, h = 0, access = 0;
+    Uint32 format = 0;
+    if (!upload || SDL_QueryTexture(upload, &format, &access, &w, &h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_LockTexture(upload, nullptr, &pixels, &pitch) != 0)
+        return false;
+    PixelPlane plane;
+    const bool drawn = plane.describe(format, pixels, pitch, w, h) &&
+                       blitRectangle(plane, target, 0, 0, x, y, w, h, tint, blend);
+    SDL_UnlockTexture(upload);
+    return drawn;
 }
 
 void SdlRenderTarget::flush() {

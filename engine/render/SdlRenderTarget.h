@@ -142,9 +142,12 @@ private:
     // blitter instead; false when it left the whole batch to SDL.
     bool submitWithOwnDrawing(std::size_t from, std::size_t to, const int* indices, int indexCount,
                               const PixelBox* within);
-    // Draws a blit SDL would make, with its pixels; false when it cannot.
-    bool drawBlit(const SoftwareBlitPlan& plan, const PixelPlane& picture, const PixelPlane& target,
-                  Color4B tint, RasterBlend blend);
+    // Draws a blit SDL would make of owner's pixels, with its pixels; false
+    // when it cannot.
+    bool drawBlit(const SoftwareBlitPlan& plan, Texture* owner, const PixelPlane& picture,
+                  const PixelPlane& target, Color4B tint, RasterBlend blend);
+    // Blends a scaled copy 1:1 at x, y; false when its pixels are out of reach.
+    bool blitFromCopy(Texture& copy, const PixelPlane& target, int x, int y, Color4B tint, RasterBlend blend);
     // Whether the first item drawn in r writes every pixel of it, so that r
     // need not be cleared first (a backdrop).
     bool firstDrawCovers(const PixelBox& r) const;

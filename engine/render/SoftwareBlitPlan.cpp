@@ -98,6 +98,7 @@ Plan scaled(const SDL_Rect& src, const SDL_Rect& dst, int texW, int texH, const 
     p.dy = toRect.y;
     p.dw = toRect.w;
     p.dh = toRect.h;
+    p.whole = SDL_RectEquals(&fromRect, &src) && SDL_RectEquals(&toRect, &dst);
     return p;
 }
 

@@ -22,6 +22,7 @@ struct SoftwareBlitPlan {
     Kind kind = Kind::SdlOnly;
     int sx = 0, sy = 0, sw = 0, sh = 0;
     int dx = 0, dy = 0, dw = 0, dh = 0;
+    bool whole = true;  // a scaled blit the clip left as it was
 };
 
 // For a texW x texH texture drawn onto a viewW x viewH target clipped to clip.
