@@ -101,15 +101,16 @@ Texture* ScaledPictureCache::get(SDL_Renderer* renderer, Texture& source, int x,
     if (bytes > budget_ / 4) return nullptr;
     Key key{source.getSerial(), x, y, w, h, width, height};
     auto found = copies_.find(key);
-    if (found != copies_.end() && found->second.picture) {
+    if (found != copies_.end()) {
         found->second.lastUsed = frame_;
         return found->second.picture.get();
     }
     // A size asked for once may be a frame of a pulse or a zoom, never asked
     // again: SDL scales it this time, and a copy is made only when the same
     // size comes back the next frame.
-    if (found == copies_.end() || found->second.lastUsed + 1 < frame_) {
-        copies_[key].lastUsed = frame_;
+    auto asked = asked_.find(key);
+    if (asked == asked_.end() || asked->second + 1 < frame_) {
+        asked_[key] = frame_;
         return nullptr;
     }
     SDL_Surface* copy = nullptr;
@@ -132,25 +133,23 @@ Texture* ScaledPictureCache::get(SDL_Renderer* renderer, Texture& source, int x,
         if (!picture->getSdlTexture(renderer)) return nullptr;
         picture->releasePixels();
     }
-    Copy& made = found->second;
-    made.picture = picture;
-    made.bytes = bytes;
-    made.lastUsed = frame_;
+    asked_.erase(asked);
+    copies_[key] = Copy{picture, bytes, frame_};
     bytes_ += bytes;
     return picture.get();
 }
 
 std::size_t ScaledPictureCache::getCount() const {
-    std::size_t n = 0;
-    for (const auto& entry : copies_) n += entry.second.picture ? 1 : 0;
-    return n;
+    return copies_.size();
 }
 
 void ScaledPictureCache::trim() {
     ++frame_;
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        if (!it->second.picture && it->second.lastUsed + 1 < frame_)
-            it = copies_.erase(it);
+    // Only the sizes asked for once are walked each frame: a few, where the
+    // copies can be hundreds.
+    for (auto it = asked_.begin(); it != asked_.end();) {
+        if (it->second + 1 < frame_)
+            it = asked_.erase(it);
         else
             ++it;
     }

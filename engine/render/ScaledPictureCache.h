@@ -46,7 +46,7 @@ private:
     // The source's serial (never reused), texel rectangle, copy size.
     using Key = std::tuple<std::uint64_t, int, int, int, int, int, int>;
     struct Copy {
-        Ref<Texture> picture;  // null while only asked for once
+        Ref<Texture> picture;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
     };
@@ -55,6 +55,7 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
     std::map<Key, Copy> copies_;
+    std::map<Key, std::uint64_t> asked_;  // sizes asked for without a copy yet: the frame they were
 };
 
 }  // namespace quill
