@@ -55,7 +55,7 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
     std::map<Key, Copy> copies_;
-    std::map<Key, std::uint64_t> asked_;  // sizes asked for without a copy yet: the frame they were
+    std::map<Key, std::uint64_t> asked_;  // sizes with no copy yet, and the frame they were last asked for
 };
 
 }  // namespace quill

@@ -68,9 +68,9 @@ public:
     // copies (on by default); the copies made so far.
     void setScaledCopies(bool on) { useScaledCopies_ = on; }
     const ScaledPictureCache& getScaledCopies() const { return scaledCopies_; }
-    // Whether the software renderer's turned pictures and its blended 1:1
-    // blits into a window are drawn by our own rasteriser and blitter (on by
-    // default; the same pixels, cheaper).
+    // Whether the software renderer's turned pictures, and the blits it makes
+    // into a window (blends 1:1 and scaled, copies), are drawn by our own
+    // rasteriser and blitter (on by default; the same pixels, cheaper).
     void setOwnDrawing(bool on) { ownDrawing_ = on; }
     // Whether frames are compared so that only what changed is drawn.
     void setDamageTracking(bool on) {
@@ -138,8 +138,8 @@ private:
     // The pixels a shape with these bounds (target pixels) may touch.
     PixelBox touchedPixels(float minX, float minY, float maxX, float maxY) const;
     // Draws a batch as SDL would, with the triangles SDL rasterises drawn by
-    // our own rasteriser and the rectangles it blends 1:1 by our own
-    // blitter instead; false when it left the whole batch to SDL.
+    // our own rasteriser and the rectangles it blits into a window by our
+    // own blitter instead; false when it left the whole batch to SDL.
     bool submitWithOwnDrawing(std::size_t from, std::size_t to, const int* indices, int indexCount,
                               const PixelBox* within);
     // Draws a blit SDL would make of owner's pixels, with its pixels; false
@@ -176,7 +176,7 @@ private:
     std::vector<float> uv_;
     std::vector<int> indices_;
     std::vector<int> batchIndices_;
-    std::vector<int> rectangleIndices_;  // the pairs SDL blits, while our rasteriser takes the rest
+    std::vector<int> rectangleIndices_;  // what of a batch is left to SDL, queued in order
     // A batch's triangles as SDL draws them: one rasterised alone (corners
     // < 0) or a pair starting there blitted as a rectangle with these corners.
     struct BatchStep {
