@@ -57,7 +57,7 @@ std::uint64_t bitsOf(float a, float b) {
 // clipped source rectangle, which can move the picture by a pixel against
 // drawing it whole; a redraw clipped to a damaged rectangle must draw it
 // whole. xy and uv are the frame's, idx indexes them.
-bool mayBlitScaled(const float* xy, const float* uv, const int* idx, int indexCount, float texW, float texH) {
+bool mayBlitScaled(const float* xy, const float* uv, const int* idx, int indexCount, int texW, int texH) {
     for (int t = 0; t + 6 <= indexCount; t += 3) {
         int corners[4], n = 0;
         bool four = true;
@@ -87,16 +87,10 @@ bool mayBlitScaled(const float* xy, const float* uv, const int* idx, int indexCo
                         (p[1] == xy[2 * tl + 1] || p[1] == xy[2 * br + 1]);
         }
         if (!rectangle) continue;
-        // SDL's own sums: texel rectangle from the corners' texture
-        // coordinates, pixel size truncated from the corners' difference. A
-        // picture drawn 1:1 at a fractional place can come out a pixel
-        // narrower, and so scaled.
-        int sx = static_cast<int>(uv[2 * tl] * texW), sy = static_cast<int>(uv[2 * tl + 1] * texH);
-        int sw = static_cast<int>(uv[2 * br] * texW - static_cast<float>(sx));
-        int sh = static_cast<int>(uv[2 * br + 1] * texH - static_cast<float>(sy));
-        int dw = static_cast<int>(xy[2 * br] - xy[2 * tl]),
-            dh = static_cast<int>(xy[2 * br + 1] - xy[2 * tl + 1]);
-        if (sw != dw || sh != dh) return true;
+        // SDL's own sums: a picture drawn 1:1 at a fractional place can
+        // come out a pixel narrower, and so scaled.
+        const SoftwareBlitSizes sizes = softwareBlitSizes(xy, uv, tl, br, texW, texH);
+        if (sizes.sw != sizes.dw || sizes.sh != sizes.dh) return true;
     }
     return false;
 }
@@ -329,8 +323,7 @@ void SdlRenderTarget::hashRuns(const int* idx, int indexCount, int firstVertex, 
         if (!run.box.isEmpty()) {
             runs_.push_back(run);
             if (blitsScaled && mayBlitScaled(xy_.data(), uv_.data(), idx + start, end - start,
-                                             static_cast<float>(texture->getPixelsWide()),
-                                             static_cast<float>(texture->getPixelsHigh())))
+                                             texture->getPixelsWide(), texture->getPixelsHigh()))
                 scaledBlits_.push_back(run.box);
         }
         start = end;
@@ -392,32 +385,35 @@ bool SdlRenderTarget::drawScaledCopy(Texture& texture, const Vertex* v, BlendMod
     // SDL blits a rectangle only when its corners share one colour.
     for (int i = 1; i < 4; ++i)
         if (!(v[i].color == v[0].color)) return false;
-    float px[4], py[4];
+    // The corners in target pixels and their texture coordinates, laid out
+    // as the frame's are.
+    float xy[8], uv[8];
     int tl = 0, br = 0;
+    auto x = [&](int i) { return xy[2 * i]; };
+    auto y = [&](int i) { return xy[2 * i + 1]; };
     for (int i = 0; i < 4; ++i) {
-        px[i] = v[i].position.x * scaleX_;
-        py[i] = (designHeight_ - v[i].position.y) * scaleY_;
-        if (px[i] <= px[tl] && py[i] <= py[tl]) tl = i;
-        if (px[i] >= px[br] && py[i] >= py[br]) br = i;
+        xy[2 * i] = v[i].position.x * scaleX_;
+        xy[2 * i + 1] = (designHeight_ - v[i].position.y) * scaleY_;
+        uv[2 * i] = v[i].uv.x;
+        uv[2 * i + 1] = v[i].uv.y;
+        if (x(i) <= x(tl) && y(i) <= y(tl)) tl = i;
+        if (x(i) >= x(br) && y(i) >= y(br)) br = i;
     }
-    if (tl == br || px[tl] == px[br] || py[tl] == py[br]) return false;
+    if (tl == br || x(tl) == x(br) || y(tl) == y(br)) return false;
     // Upright and not mirrored: every corner on the rectangle's edges, with
     // the texture coordinates of the edge it is on.
     const Vec2 uvTl = v[tl].uv, uvBr = v[br].uv;
     if (!(uvBr.x > uvTl.x && uvBr.y > uvTl.y)) return false;
     for (int i = 0; i < 4; ++i) {
-        bool left = px[i] == px[tl], top = py[i] == py[tl];
-        if (!left && px[i] != px[br]) return false;
-        if (!top && py[i] != py[br]) return false;
+        bool left = x(i) == x(tl), top = y(i) == y(tl);
+        if (!left && x(i) != x(br)) return false;
+        if (!top && y(i) != y(br)) return false;
         if (v[i].uv.x != (left ? uvTl.x : uvBr.x) || v[i].uv.y != (top ? uvTl.y : uvBr.y)) return false;
     }
     // The rectangles as SDL works them out for its blit.
-    const float texW = static_cast<float>(texture.getPixelsWide()),
-                texH = static_cast<float>(texture.getPixelsHigh());
-    const int sx = static_cast<int>(uvTl.x * texW), sy = static_cast<int>(uvTl.y * texH);
-    const int sw = static_cast<int>(uvBr.x * texW - static_cast<float>(sx));
-    const int sh = static_cast<int>(uvBr.y * texH - static_cast<float>(sy));
-    const int dw = static_cast<int>(px[br] - px[tl]), dh = static_cast<int>(py[br] - py[tl]);
+    const SoftwareBlitSizes sizes =
+        softwareBlitSizes(xy, uv, tl, br, texture.getPixelsWide(), texture.getPixelsHigh());
+    const int sx = sizes.sx, sy = sizes.sy, sw = sizes.sw, sh = sizes.sh, dw = sizes.dw, dh = sizes.dh;
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || (sw == dw && sh == dh)) return false;
     Texture* copy = scaledCopies_.get(renderer_, texture, sx, sy, sw, sh, dw, dh);
     SDL_Texture* sdlCopy = copy ? copy->getSdlTexture(renderer_) : nullptr;
@@ -432,7 +428,7 @@ bool SdlRenderTarget::drawScaledCopy(Texture& texture, const Vertex* v, BlendMod
     item.firstIndex = static_cast<int>(indices_.size());
     // Where SDL would put it (it truncates), whole pixels wide so that it
     // sees a copy of the same size.
-    const float x0 = std::trunc(px[tl]), y0 = std::trunc(py[tl]);
+    const float x0 = std::trunc(x(tl)), y0 = std::trunc(y(tl));
     const float x1 = x0 + static_cast<float>(dw), y1 = y0 + static_cast<float>(dh);
     const float corners[4][4] = {
         {x0, y0, 0.f, 0.f}, {x1, y0, 1.f, 0.f}, {x1, y1, 1.f, 1.f}, {x0, y1, 0.f, 1.f}};

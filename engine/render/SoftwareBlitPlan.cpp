@@ -104,14 +104,22 @@ Plan scaled(const SDL_Rect& src, const SDL_Rect& dst, int texW, int texH, const 
 
 }  // namespace
 
+SoftwareBlitSizes softwareBlitSizes(const float* xy, const float* uv, int a, int b, int texW, int texH) {
+    const float fw = static_cast<float>(texW), fh = static_cast<float>(texH);
+    SoftwareBlitSizes r;
+    r.sx = static_cast<int>(uv[2 * a] * fw);
+    r.sy = static_cast<int>(uv[2 * a + 1] * fh);
+    r.sw = static_cast<int>(uv[2 * b] * fw - static_cast<float>(r.sx));
+    r.sh = static_cast<int>(uv[2 * b + 1] * fh - static_cast<float>(r.sy));
+    r.dw = static_cast<int>(xy[2 * b] - xy[2 * a]);
+    r.dh = static_cast<int>(xy[2 * b + 1] - xy[2 * a + 1]);
+    return r;
+}
+
 SoftwareBlitPlan planSoftwareBlit(const float* xy, const float* uv, int a, int b, int texW, int texH,
                                   int viewW, int viewH, const PixelBox& clipBox) {
-    const float fw = static_cast<float>(texW), fh = static_cast<float>(texH);
-    SDL_Rect src;
-    src.x = static_cast<int>(uv[2 * a] * fw);
-    src.y = static_cast<int>(uv[2 * a + 1] * fh);
-    src.w = static_cast<int>(uv[2 * b] * fw - static_cast<float>(src.x));
-    src.h = static_cast<int>(uv[2 * b + 1] * fh - static_cast<float>(src.y));
+    const SoftwareBlitSizes sizes = softwareBlitSizes(xy, uv, a, b, texW, texH);
+    SDL_Rect src{sizes.sx, sizes.sy, sizes.sw, sizes.sh};
     // None across (SDL fills the rectangle with its colour) or mirrored.
     if (src.w <= 0 || src.h <= 0) return Plan{};
     const SDL_Rect whole{0, 0, texW, texH};
@@ -119,8 +127,7 @@ SoftwareBlitPlan planSoftwareBlit(const float* xy, const float* uv, int a, int b
     const SDL_FRect d{xy[2 * a], xy[2 * a + 1], xy[2 * b] - xy[2 * a], xy[2 * b + 1] - xy[2 * a + 1]};
     const SDL_FRect view{0.f, 0.f, static_cast<float>(viewW), static_cast<float>(viewH)};
     if (!SDL_HasIntersectionF(&d, &view)) return nothing();
-    const SDL_Rect dst{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
-                       static_cast<int>(d.h)};
+    const SDL_Rect dst{static_cast<int>(d.x), static_cast<int>(d.y), sizes.dw, sizes.dh};
     // The target's clip: the one asked for, inside the target.
     const SDL_Rect viewRect{0, 0, viewW, viewH};
     SDL_Rect clip{clipBox.x0, clipBox.y0, clipBox.x1 - clipBox.x0, clipBox.y1 - clipBox.y0};

@@ -25,6 +25,15 @@ struct SoftwareBlitPlan {
     bool whole = true;  // a scaled blit the clip left as it was
 };
 
+// The texel rectangle SDL takes from the texture coordinates of corners a
+// (top left) and b (bottom right) of a texW x texH texture, before clipping,
+// and the pixel size it truncates from their places.
+struct SoftwareBlitSizes {
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    int dw = 0, dh = 0;
+};
+SoftwareBlitSizes softwareBlitSizes(const float* xy, const float* uv, int a, int b, int texW, int texH);
+
 // For a texW x texH texture drawn onto a viewW x viewH target clipped to clip.
 SoftwareBlitPlan planSoftwareBlit(const float* xy, const float* uv, int a, int b, int texW, int texH,
                                   int viewW, int viewH, const PixelBox& clip);
